@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/io/Resources.h"
+
+namespace platform {
+
+// A sound clip. Headless, only its format and length are read; the desktop backend decodes it.
+struct AudioClip : Asset {
+    static constexpr std::string_view kExtensions[] = {".wav"};
+    float length = 0;  // seconds
+    int frequency = 0;
+    int channels = 0;
+    bool LoadFrom(std::string& error);
+};
+
+}  // namespace platform

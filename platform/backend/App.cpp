@@ -1,0 +1,24 @@
+#include "platform/backend/App.h"
+
+namespace platform {
+
+App::App(EngineOptions options, std::unique_ptr<Backend> backend)
+    : engine_(std::move(options)), backend_(std::move(backend)) {}
+
+bool App::Boot(const std::string& firstScene, std::string& error) {
+    if (!backend_->Open(engine_, error)) return false;
+    return engine_.LoadSceneNow(firstScene, &error);
+}
+
+void App::Step() {
+    float dt = backend_->BeginFrame(engine_);
+    engine_.Frame(dt);
+    backend_->EndFrame(engine_);
+}
+
+int App::Run(long maxFrames) {
+    for (long n = 0; (maxFrames < 0 || n < maxFrames) && !engine_.quitRequested(); ++n) Step();
+    return engine_.exitStatus();
+}
+
+}  // namespace platform

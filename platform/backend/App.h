@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/backend/Backend.h"
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+// The engine on a backend: boots the first scene and runs frames until the game quits.
+class App {
+public:
+    App(EngineOptions options, std::unique_ptr<Backend> backend);
+    Engine& engine() { return engine_; }
+    Backend& backend() { return *backend_; }
+    // Opens the backend and builds the first scene; false with a message on a fatal fault.
+    bool Boot(const std::string& firstScene, std::string& error);
+    // Runs frames (all of them when maxFrames < 0) and returns the exit status.
+    int Run(long maxFrames = -1);
+    // One frame through the backend.
+    void Step();
+
+private:
+    Engine engine_;
+    std::unique_ptr<Backend> backend_;
+};
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+class Engine;
+
+// What runs the frame loop: where frame deltas and input come from and where frames go.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Adds the backend's engine modules (audio output, ...) and opens what it needs.
+    virtual bool Open(Engine& engine, std::string& error) = 0;
+    // Queues the input of the next frame and returns its delta time in seconds.
+    virtual float BeginFrame(Engine& engine) = 0;
+    // Shows the frame that has just been run.
+    virtual void EndFrame(Engine&) {}
+    virtual const char* name() const = 0;
+};
+
+}  // namespace platform

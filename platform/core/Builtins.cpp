@@ -1,0 +1,101 @@
+// Registers the engine's own components so scene and template data can name them.
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+
+template <>
+struct FieldCodec<Image::Type> {
+    static std::string Read(const Json& j, LoadContext&, Image::Type& out) {
+        std::string s = j.is_string() ? j.get<std::string>() : "";
+        if (s == "Simple") out = Image::Type::Simple;
+        else if (s == "Sliced") out = Image::Type::Sliced;
+        else if (s == "Filled") out = Image::Type::Filled;
+        else return "expected \"Simple\", \"Sliced\" or \"Filled\"";
+        return {};
+    }
+};
+
+template <>
+struct FieldCodec<TextAlignment> {
+    static std::string Read(const Json& j, LoadContext&, TextAlignment& out) {
+        static const char* const kNames[] = {"TopLeft", "Top", "TopRight", "Left", "Center",
+                                             "Right", "BottomLeft", "Bottom", "BottomRight"};
+        std::string s = j.is_string() ? j.get<std::string>() : "";
+        for (int i = 0; i < 9; ++i)
+            if (s == kNames[i]) {
+                out = static_cast<TextAlignment>(i);
+                return {};
+            }
+        return "expected an alignment such as \"Center\" or \"TopLeft\"";
+    }
+};
+
+void RegisterBuiltinComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ComponentType<Canvas>("Canvas", [](auto& t) {
+        t.Field("referenceResolution", &Canvas::referenceResolution);
+        t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+        t.Field("sortingOrder", &Canvas::sortingOrder);
+    });
+    ComponentType<Image>("Image", [](auto& t) {
+        t.Field("sprite", &Image::sprite);
+        t.Field("color", &Image::color);
+        t.Field("type", &Image::type);
+        t.Field("fillAmount", &Image::fillAmount);
+        t.Field("sliceBorder", &Image::sliceBorder);
+        t.Field("raycastTarget", &Image::raycastTarget);
+    });
+    ComponentType<Text>("Text", [](auto& t) {
+        t.Field("text", &Text::text);
+        t.Field("font", &Text::font);
+        t.Field("fontSize", &Text::fontSize);
+        t.Field("color", &Text::color);
+        t.Field("lineSpacing", &Text::lineSpacing);
+        t.Field("characterSpacing", &Text::characterSpacing);
+        t.Field("alignment", &Text::alignment);
+        t.Field("richText", &Text::richText);
+        t.Field("wordWrap", &Text::wordWrap);
+        t.Field("raycastTarget", &Text::raycastTarget);
+    });
+    ComponentType<Button>("Button", [](auto& t) { t.Field("interactable", &Button::interactable); });
+    ComponentType<ScrollRect>("ScrollRect", [](auto& t) {
+        t.Field("content", &ScrollRect::content);
+        t.Field("viewport", &ScrollRect::viewport);
+        t.Field("horizontal", &ScrollRect::horizontal);
+        t.Field("vertical", &ScrollRect::vertical);
+    });
+    ComponentType<RectMask2D>("RectMask2D");
+    ComponentType<SpriteRenderer>("SpriteRenderer", [](auto& t) {
+        t.Field("sprite", &SpriteRenderer::sprite);
+        t.Field("color", &SpriteRenderer::color);
+        t.Field("flipX", &SpriteRenderer::flipX);
+        t.Field("sortingOrder", &SpriteRenderer::sortingOrder);
+    });
+    ComponentType<Camera>("Camera", [](auto& t) {
+        t.Field("orthographicSize", &Camera::orthographicSize);
+        t.Field("backgroundColor", &Camera::backgroundColor);
+        t.Field("depth", &Camera::depth);
+    });
+    ComponentType<BoxCollider2D>("BoxCollider2D", [](auto& t) {
+        t.Field("size", &BoxCollider2D::size);
+        t.Field("offset", &BoxCollider2D::offset);
+        t.Field("isTrigger", &BoxCollider2D::isTrigger);
+    });
+    ComponentType<CircleCollider2D>("CircleCollider2D", [](auto& t) {
+        t.Field("radius", &CircleCollider2D::radius);
+        t.Field("offset", &CircleCollider2D::offset);
+        t.Field("isTrigger", &CircleCollider2D::isTrigger);
+    });
+}
+
+}  // namespace platform

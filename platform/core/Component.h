@@ -1,0 +1,73 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace platform {
+
+struct PointerEventData;
+struct Collision2D;
+
+// Base of every component. The engine calls the lifecycle methods with the usual meaning:
+// Awake when the object is first active, OnEnable/OnDisable with activation, Start once before
+// the first frame in which the component is active, then Update, FixedUpdate and LateUpdate.
+class Component : public Handled {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const { return object_->transform(); }
+    Engine& engine() const { return object_->engine(); }
+    const std::string& tag() const { return object_->tag; }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    bool isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+    bool hasStarted() const { return started_; }
+    bool hasAwoken() const { return awoken_; }
+
+    template <class T>
+    T* GetComponent() const { return object_->GetComponent<T>(); }
+
+    // Starts a routine owned by this component: it runs up to its first wait at once and ends
+    // when this object is destroyed or deactivated.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle& handle);
+    void StopAllCoroutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Pointer events reach the topmost object under the pointer that takes them.
+    virtual bool ReceivesPointerEvents() const { return false; }
+    virtual void OnPointerDown(const PointerEventData&) {}
+    virtual void OnDrag(const PointerEventData&) {}
+    virtual void OnPointerUp(const PointerEventData&) {}
+    virtual void OnPointerClick(const PointerEventData&) {}
+    // A press on this object's collider.
+    virtual void OnMouseDown() {}
+
+    // Contacts between solid colliders, reported at each physics step while they touch.
+    virtual void OnCollisionStay2D(const Collision2D&) {}
+
+private:
+    friend class Object;
+    friend class Engine;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace platform

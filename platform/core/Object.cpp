@@ -1,0 +1,63 @@
+#include "platform/core/Object.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+Object::Object(Engine& engine, std::string n) : name(std::move(n)), engine_(engine), transform_(*this) {}
+
+Object::~Object() {
+    // Handles read as none before anything of the object goes away.
+    Invalidate();
+    for (auto& c : components_) c->object_ = nullptr;
+    components_.clear();
+}
+
+void Object::UpdateActiveInHierarchy(bool parentActive) {
+    bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (Transform* c : transform_.children()) c->object().UpdateActiveInHierarchy(now);
+}
+
+void Object::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool before = activeInHierarchy_;
+    activeSelf_ = active;
+    Transform* p = transform_.parent();
+    UpdateActiveInHierarchy(p ? p->object().activeInHierarchy() : true);
+    if (inWorld_ && before != activeInHierarchy_) engine_.OnActiveChanged(*this, activeInHierarchy_);
+}
+
+Component* Object::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    components_.push_back(std::move(c));
+    if (inWorld_) engine_.OnAttached(raw);
+    return raw;
+}
+
+std::string Object::Path() const {
+    std::string p = name;
+    for (const Transform* t = transform_.parent(); t; t = t->parent()) p = t->object().name + "/" + p;
+    return p;
+}
+
+Object* Object::Create(std::string n, Transform* parent) { return Engine::Current().CreateObject(std::move(n), parent); }
+Object* Object::Instantiate(const Template& tmpl, Vec3 position, Transform* parent) {
+    return Engine::Current().Instantiate(tmpl, &position, parent);
+}
+Object* Object::Instantiate(const Template& tmpl, Transform* parent) {
+    return Engine::Current().Instantiate(tmpl, nullptr, parent);
+}
+void Object::Destroy(Object* obj, float delay) { Engine::Current().Destroy(obj, delay); }
+void Object::Destroy(Component* component) { Engine::Current().Destroy(component); }
+void Object::DontDestroyOnLoad(Object* obj) { Engine::Current().DontDestroyOnLoad(obj); }
+Object* Object::FindWithTag(std::string_view t) { return Engine::Current().FindWithTag(t); }
+void Object::FindObjectsWithTag(std::string_view t, std::vector<Object*>& out) {
+    Engine::Current().FindObjectsWithTag(t, out);
+}
+Object* Object::Find(std::string_view nameOrPath) { return Engine::Current().Find(nameOrPath); }
+
+}  // namespace platform

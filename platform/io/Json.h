@@ -1,0 +1,159 @@
+#pragma once
+// Plain records to and from JSON. A record lists its fields once, in declaration order:
+//
+//   struct Point { int x = 0; int y = 0;
+//       template <class V> void Fields(V&& v) { v("x", x); v("y", y); } };
+//
+// Writing gives the members by field name in that order, pretty printed. Reading matches
+// members by name, leaves missing members at the record's constructed values, ignores
+// members without a field, and gives no record for empty text. Malformed text or a member
+// of the wrong kind is an error the caller sees.
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+using Json = nlohmann::ordered_json;
+
+namespace json {
+
+template <class T>
+concept Record = requires(T& t) { t.Fields([](const char*, auto&) {}); };
+
+template <class T>
+Json ToValue(const T& v);
+
+template <class T>
+bool FromValue(const Json& j, T& out, std::string& error, const std::string& where);
+
+namespace detail {
+inline std::string Where(const std::string& parent, std::string_view member) {
+    return parent.empty() ? std::string(member) : parent + "." + std::string(member);
+}
+inline bool Fail(std::string& error, const std::string& where, std::string_view expected) {
+    error = "member '" + where + "' is not " + std::string(expected);
+    return false;
+}
+}  // namespace detail
+
+template <class T>
+Json ToValue(const T& v) {
+    if constexpr (Record<T>) {
+        Json j = Json::object();
+        const_cast<T&>(v).Fields([&](const char* name, auto& field) { j[name] = ToValue(field); });
+        return j;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return Json(v);
+    } else if constexpr (requires { typename T::value_type; typename T::allocator_type; }) {
+        Json j = Json::array();
+        for (const auto& e : v) j.push_back(ToValue(e));
+        return j;
+    } else {
+        return Json(v);
+    }
+}
+
+template <class T>
+bool FromValue(const Json& j, T& out, std::string& error, const std::string& where) {
+    if (j.is_null()) return true;  // null keeps the constructed value
+    if constexpr (Record<T>) {
+        if (!j.is_object()) return detail::Fail(error, where.empty() ? "(top)" : where, "an object");
+        bool ok = true;
+        out.Fields([&](const char* name, auto& field) {
+            if (!ok) return;
+            auto it = j.find(name);
+            if (it != j.end()) ok = FromValue(*it, field, error, detail::Where(where, name));
+        });
+        return ok;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!j.is_boolean()) return detail::Fail(error, where, "a boolean");
+        out = j.get<bool>();
+        return true;
+    } else if constexpr (std::is_integral_v<T>) {
+        if (j.is_number_integer()) {
+            auto v = j.get<int64_t>();
+            if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
+                return detail::Fail(error, where, "a number in range");
+            out = static_cast<T>(v);
+            return true;
+        }
+        if (j.is_number_float()) {
+            double d = j.get<double>();
+            if (std::floor(d) != d || d < std::numeric_limits<T>::min() || d > std::numeric_limits<T>::max())
+                return detail::Fail(error, where, "a whole number");
+            out = static_cast<T>(d);
+            return true;
+        }
+        return detail::Fail(error, where, "a number");
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!j.is_number()) return detail::Fail(error, where, "a number");
+        out = j.get<T>();
+        return true;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!j.is_string()) return detail::Fail(error, where, "a string");
+        out = j.get<std::string>();
+        return true;
+    } else {
+        // Lists: std::vector of any readable type.
+        if (!j.is_array()) return detail::Fail(error, where, "an array");
+        T result;
+        for (size_t i = 0; i < j.size(); ++i) {
+            typename T::value_type e{};
+            if (!FromValue(j[i], e, error, where + "[" + std::to_string(i) + "]")) return false;
+            result.push_back(std::move(e));
+        }
+        out = std::move(result);
+        return true;
+    }
+}
+
+template <class T>
+std::string ToJson(const T& record, bool pretty = true) {
+    return ToValue(record).dump(pretty ? 4 : -1);
+}
+
+// Outcome of reading: a record, no record (empty text), or an error.
+template <class T>
+struct ReadResult {
+    std::optional<T> value;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+inline bool IsBlank(std::string_view text) {
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+    return true;
+}
+
+// Parses text into a JSON value; false with an error for malformed text.
+bool Parse(std::string_view text, Json& out, std::string& error);
+
+template <class T>
+ReadResult<T> FromJson(std::string_view text) {
+    ReadResult<T> r;
+    if (IsBlank(text)) return r;
+    Json j;
+    if (!Parse(text, j, r.error)) return r;
+    T value{};
+    if (!j.is_object()) {
+        r.error = "the text is not a JSON object";
+        return r;
+    }
+    if (!FromValue(j, value, r.error, "")) return r;
+    r.value = std::move(value);
+    return r;
+}
+
+}  // namespace json
+}  // namespace platform

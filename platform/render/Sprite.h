@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/io/Resources.h"
+
+namespace platform {
+
+// A sprite image (SVG or PNG). Headless, only its size is known; the desktop backend decodes it.
+struct Sprite : Asset {
+    static constexpr std::string_view kExtensions[] = {".svg", ".png"};
+    float pixelWidth = 0;
+    float pixelHeight = 0;
+    float pixelsPerUnit = 100;
+    Vec2 worldSize() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit}; }
+    bool LoadFrom(std::string& error);
+};
+
+}  // namespace platform

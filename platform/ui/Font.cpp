@@ -1,0 +1,32 @@
+#include "platform/ui/Font.h"
+
+#include "platform/io/Files.h"
+
+namespace platform {
+
+namespace {
+struct FontData {
+    std::string family;
+    std::string style = "Regular";
+    template <class V>
+    void Fields(V&& v) {
+        v("family", family);
+        v("style", style);
+    }
+};
+}  // namespace
+
+bool Font::LoadFrom(std::string& error) {
+    auto text = files::ReadAll(file, &error);
+    if (!text) return false;
+    auto r = json::FromJson<FontData>(*text);
+    if (!r.value || r.value->family.empty()) {
+        error = file.string() + ": not a font description" + (r.error.empty() ? "" : " (" + r.error + ")");
+        return false;
+    }
+    family = r.value->family;
+    style = r.value->style;
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "harness/Harness.h"
+TEST(Smoke, Boots) { vf::testing::Harness h; }

@@ -1,0 +1,142 @@
+#include "harness/Harness.h"
+
+#include <atomic>
+#include <unistd.h>
+
+#include "platform/input/InputDispatcher.h"
+#include "platform/io/Files.h"
+#include "platform/render/Camera.h"
+
+namespace vf::testing {
+
+namespace fs = std::filesystem;
+
+std::filesystem::path FixtureResources() { return VF_TEST_FIXTURES; }
+
+Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
+    if (options_.dataDir.empty()) {
+        static std::atomic<int> counter{0};
+        options_.dataDir = fs::temp_directory_path() /
+                           ("vf-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(options_.dataDir);
+        ownsDataDir_ = true;
+    }
+    MakeApp();
+    if (!options_.scene.empty()) Boot(options_.scene);
+}
+
+Harness::~Harness() {
+    app_.reset();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        fs::remove_all(options_.dataDir, ec);
+    }
+}
+
+void Harness::MakeApp() {
+    app_.reset();
+    platform::EngineOptions eo;
+    eo.dataDir = options_.dataDir;
+    eo.resourcesDir = options_.resourcesDir;
+    eo.seed = options_.seed;
+    eo.systemLanguage = options_.language;
+    eo.screenWidth = options_.width;
+    eo.screenHeight = options_.height;
+    app_ = std::make_unique<platform::App>(eo, std::make_unique<platform::HeadlessBackend>(options_.frameDelta));
+}
+
+bool Harness::Boot(const std::string& scene) {
+    bootError_.clear();
+    booted_ = app_->Boot(scene, bootError_);
+    return booted_;
+}
+
+bool Harness::Restart(const std::string& scene) {
+    MakeApp();
+    return Boot(scene);
+}
+
+void Harness::LoadScene(const std::string& scene) {
+    engine().LoadScene(scene);
+    Step();
+}
+
+void Harness::Step(int frames) {
+    auto& backend = static_cast<platform::HeadlessBackend&>(app_->backend());
+    backend.SetFrameDelta(options_.frameDelta);
+    for (int i = 0; i < frames; ++i) app_->Step();
+}
+
+void Harness::StepSeconds(float seconds) {
+    int frames = int(seconds / options_.frameDelta + 0.5f);
+    Step(frames < 1 ? 1 : frames);
+}
+
+platform::Object* Harness::Find(const std::string& path) { return engine().FindPath(path, true); }
+
+std::optional<platform::Vec2> Harness::ScreenCenterOf(const std::string& uiPath) {
+    platform::Object* o = Find(uiPath);
+    platform::Rect r;
+    if (!o || !o->activeInHierarchy() || !platform::ScreenRectOf(engine(), *o, r)) return std::nullopt;
+    return r.center();
+}
+
+bool Harness::Click(const std::string& path) {
+    auto c = ScreenCenterOf(path);
+    if (!c) return false;
+    PointerDown(*c);
+    PointerUp(*c);
+    Step();
+    return true;
+}
+
+void Harness::PointerDown(platform::Vec2 p, int pointer) {
+    engine().input.QueuePointer(platform::PointerEventKind::Down, p, pointer);
+}
+void Harness::PointerMove(platform::Vec2 p, int pointer) {
+    engine().input.QueuePointer(platform::PointerEventKind::Move, p, pointer);
+}
+void Harness::PointerUp(platform::Vec2 p, int pointer) {
+    engine().input.QueuePointer(platform::PointerEventKind::Up, p, pointer);
+}
+
+void Harness::Drag(platform::Vec2 from, platform::Vec2 to, int steps) {
+    PointerDown(from);
+    Step();
+    for (int i = 1; i <= steps; ++i) {
+        PointerMove(from + (to - from) * (float(i) / float(steps)));
+        Step();
+    }
+    PointerUp(to);
+    Step();
+}
+
+platform::Vec2 Harness::WorldToScreen(platform::Vec2 world) {
+    platform::Camera* cam = platform::Camera::main();
+    return cam ? cam->WorldToScreenPoint(world).xy() : world;
+}
+
+bool Harness::FileExists(const std::string& name) const { return platform::files::Exists(options_.dataDir / name); }
+
+std::optional<std::string> Harness::ReadFile(const std::string& name) const {
+    return platform::files::ReadAll(options_.dataDir / name);
+}
+
+void Harness::WriteFile(const std::string& name, const std::string& content) const {
+    fs::create_directories(options_.dataDir);
+    platform::files::WriteAllAtomic(options_.dataDir / name, content);
+}
+
+int Harness::CountEvents(const std::string& name) {
+    int n = 0;
+    for (const auto& e : analyticsEvents()) n += e.name == name;
+    return n;
+}
+
+int Harness::CountReports(const std::string& containing) {
+    int n = 0;
+    for (const auto& r : crashReports()) n += r.message.find(containing) != std::string::npos;
+    return n;
+}
+
+}  // namespace vf::testing

@@ -1,0 +1,98 @@
+#pragma once
+// Boots the game headless for tests and plays it the way a player would: tap, drag, wait,
+// then read back objects, preferences, files, crash reports and analytics events.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/App.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/core/Engine.h"
+
+namespace vf::testing {
+
+struct HarnessOptions {
+    std::filesystem::path dataDir;  // empty: a fresh temporary folder, removed afterwards
+    platform::SystemLanguage language = platform::SystemLanguage::English;
+    uint64_t seed = 1;
+    int width = 1280;
+    int height = 720;
+    float frameDelta = 1.0f / 60.0f;
+    std::filesystem::path resourcesDir = VF_TEST_RESOURCES;
+    // Scene built at boot; empty boots nothing.
+    std::string scene;
+};
+
+// The test fixtures' resource folder (tests/fixtures).
+std::filesystem::path FixtureResources();
+
+class Harness {
+public:
+    explicit Harness(HarnessOptions options = {});
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    platform::Engine& engine() { return app_->engine(); }
+    const std::filesystem::path& dataDir() const { return options_.dataDir; }
+    const std::string& bootError() const { return bootError_; }
+    bool booted() const { return booted_; }
+
+    // Builds a scene now (as at start-up); false with bootError() set.
+    bool Boot(const std::string& scene);
+    // Loads a scene the way the game does (next frame) and runs that frame.
+    void LoadScene(const std::string& scene);
+    // Throws the engine away and starts a new one on the same data folder.
+    bool Restart(const std::string& scene);
+
+    void Step(int frames = 1);
+    void StepSeconds(float seconds);
+    void SetFrameDelta(float dt) { options_.frameDelta = dt; }
+    float frameDelta() const { return options_.frameDelta; }
+
+    // ---- finding things
+    platform::Object* Find(const std::string& path);  // inactive objects too
+    template <class T>
+    T* Get(const std::string& path) {
+        platform::Object* o = Find(path);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    const std::string& activeScene() { return engine().activeScene().name(); }
+
+    // ---- acting
+    // Presses and releases the pointer on the centre of an interface object, then runs a frame.
+    // False when the object does not exist, is not under a canvas or is not visible.
+    bool Click(const std::string& path);
+    void PointerDown(platform::Vec2 screen, int pointer = 0);
+    void PointerMove(platform::Vec2 screen, int pointer = 0);
+    void PointerUp(platform::Vec2 screen, int pointer = 0);
+    // Down, moves in steps over several frames, up.
+    void Drag(platform::Vec2 from, platform::Vec2 to, int steps = 5);
+    void SetTouches(const std::vector<platform::Touch>& touches) { engine().input.SetTouches(touches); }
+    platform::Vec2 WorldToScreen(platform::Vec2 world);
+    std::optional<platform::Vec2> ScreenCenterOf(const std::string& uiPath);
+
+    // ---- reading back
+    platform::Preferences& prefs() { return engine().prefs; }
+    bool FileExists(const std::string& name) const;
+    std::optional<std::string> ReadFile(const std::string& name) const;
+    void WriteFile(const std::string& name, const std::string& content) const;
+    const std::vector<platform::CrashReport>& crashReports() { return engine().crashReporter.reports(); }
+    const std::vector<platform::AnalyticsEvent>& analyticsEvents() { return engine().analytics.events(); }
+    int CountEvents(const std::string& name);
+    // Crash reports whose message contains the text.
+    int CountReports(const std::string& containing);
+
+private:
+    void MakeApp();
+    HarnessOptions options_;
+    bool ownsDataDir_ = false;
+    std::unique_ptr<platform::App> app_;
+    std::string bootError_;
+    bool booted_ = false;
+};
+
+}  // namespace vf::testing

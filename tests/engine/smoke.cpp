@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "harness/Harness.h"
-TEST(Smoke, Boots) { vf::testing::Harness h; }

@@ -54,14 +54,13 @@ TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
 }
 
 TEST(Files, AFailedWriteKeepsThePreviousContent) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     Harness h;
     auto file = h.dataDir() / "save.json";
     ASSERT_TRUE(files::WriteAllAtomic(file, "kept"));
-    std::filesystem::permissions(h.dataDir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // A folder where the temporary file would go makes the write fail, even for root.
+    std::filesystem::create_directory(h.dataDir() / "save.json.tmp");
     std::string error;
     EXPECT_FALSE(files::WriteAllAtomic(file, "lost", &error));
-    std::filesystem::permissions(h.dataDir(), std::filesystem::perms::owner_all);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(files::ReadAll(file), "kept");
 }

@@ -140,7 +140,7 @@ void DispatchPointerEvents(Engine& e) {
                 data.pressed = target;
                 data.hovered = target;
                 ForEachComponent(e, target, "OnPointerDown", [&](Component& c) { c.OnPointerDown(data); });
-                if (target && !hit.isUI)
+                if (hit.object && !hit.isUI)
                     ForEachComponent(e, target, "OnMouseDown", [&](Component& c) { c.OnMouseDown(); });
                 break;
             }

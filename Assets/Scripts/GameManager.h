@@ -1,0 +1,230 @@
+#pragma once
+// The game's state for the whole run: saved progress, the character table, the language and
+// its texts and fonts. One manager lives across scene loads; every class reaches it through
+// GameManager::Instance.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Text.h"
+
+class GameManager : public platform::Component {
+public:
+    // The player's progress in the running campaign; also the form of every record file.
+    struct SaveData {
+        int32_t saveDataVersion = 1;
+        int32_t violetCrystal = 300;
+        int32_t skyCrystal = 200;
+        std::vector<std::string> clearedStages;
+        int32_t upgrade_att = 0;
+        int32_t upgrade_def = 0;
+        int32_t upgrade_hp = 0;
+        int32_t upgrade_range = 0;
+        int32_t upgrade_att_spd = 0;
+        int32_t spent_skyCrystal = 0;
+        int32_t spent_violetCrystal = 0;
+        int32_t deployed_robot_purple_club = 0;
+        int32_t deployed_robot_sky_fist = 0;
+        int32_t deployed_robot_purple_rifle = 0;
+        int32_t deployed_tank_purple = 0;
+        int32_t deployed_tank_sky = 0;
+        int32_t difficulty = 0;
+        bool difficulty_selected = false;
+        int32_t lost_robot_purple_club = 0;
+        int32_t lost_robot_sky_fist = 0;
+        int32_t lost_robot_purple_rifle = 0;
+        int32_t lost_tank_purple = 0;
+        int32_t lost_tank_sky = 0;
+        int32_t kills_robot_purple_club = 0;
+        int32_t kills_robot_sky_fist = 0;
+        int32_t kills_robot_purple_rifle = 0;
+        int32_t kills_tank_purple = 0;
+        int32_t kills_tank_sky = 0;
+        std::string cleared;  // "yyyy-MM-dd" of the latest win of the last stage
+        std::vector<int32_t> retry_count = std::vector<int32_t>(21, 3);
+
+        template <class V>
+        void Fields(V&& v) {
+            v("saveDataVersion", saveDataVersion);
+            v("violetCrystal", violetCrystal);
+            v("skyCrystal", skyCrystal);
+            v("clearedStages", clearedStages);
+            v("upgrade_att", upgrade_att);
+            v("upgrade_def", upgrade_def);
+            v("upgrade_hp", upgrade_hp);
+            v("upgrade_range", upgrade_range);
+            v("upgrade_att_spd", upgrade_att_spd);
+            v("spent_skyCrystal", spent_skyCrystal);
+            v("spent_violetCrystal", spent_violetCrystal);
+            v("deployed_robot_purple_club", deployed_robot_purple_club);
+            v("deployed_robot_sky_fist", deployed_robot_sky_fist);
+            v("deployed_robot_purple_rifle", deployed_robot_purple_rifle);
+            v("deployed_tank_purple", deployed_tank_purple);
+            v("deployed_tank_sky", deployed_tank_sky);
+            v("difficulty", difficulty);
+            v("difficulty_selected", difficulty_selected);
+            v("lost_robot_purple_club", lost_robot_purple_club);
+            v("lost_robot_sky_fist", lost_robot_sky_fist);
+            v("lost_robot_purple_rifle", lost_robot_purple_rifle);
+            v("lost_tank_purple", lost_tank_purple);
+            v("lost_tank_sky", lost_tank_sky);
+            v("kills_robot_purple_club", kills_robot_purple_club);
+            v("kills_robot_sky_fist", kills_robot_sky_fist);
+            v("kills_robot_purple_rifle", kills_robot_purple_rifle);
+            v("kills_tank_purple", kills_tank_purple);
+            v("kills_tank_sky", kills_tank_sky);
+            v("cleared", cleared);
+            v("retry_count", retry_count);
+        }
+    };
+
+    // Base values of one unit type and their growth per upgrade level or difficulty step.
+    struct CharacterStat {
+        float att = 0;
+        float att_gr = 0;
+        float def = 0;
+        float def_gr = 0;
+        float hp = 0;
+        float hp_gr = 0;
+        float range = 0;
+        float range_gr = 0;
+        float att_spd = 0;
+        float att_spd_gr = 0;
+        int32_t price_violet = 0;
+        int32_t price_sky = 0;
+
+        template <class V>
+        void Fields(V&& v) {
+            v("att", att);
+            v("att_gr", att_gr);
+            v("def", def);
+            v("def_gr", def_gr);
+            v("hp", hp);
+            v("hp_gr", hp_gr);
+            v("range", range);
+            v("range_gr", range_gr);
+            v("att_spd", att_spd);
+            v("att_spd_gr", att_spd_gr);
+            v("price_violet", price_violet);
+            v("price_sky", price_sky);
+        }
+    };
+
+    struct CharacterEntry {
+        std::string id;
+        CharacterStat stat;
+
+        template <class V>
+        void Fields(V&& v) {
+            v("id", id);
+            v("stat", stat);
+        }
+    };
+
+    // The text form of the character table.
+    struct CharacterDatabase {
+        std::vector<CharacterEntry> characters;
+
+        template <class V>
+        void Fields(V&& v) {
+            v("characters", characters);
+        }
+    };
+
+    struct LocalizationItem {
+        std::string key;
+        std::string value;
+
+        template <class V>
+        void Fields(V&& v) {
+            v("key", key);
+            v("value", value);
+        }
+    };
+
+    // The text form of one language's texts.
+    struct LocalizationData {
+        std::vector<LocalizationItem> items;
+
+        template <class V>
+        void Fields(V&& v) {
+            v("items", items);
+        }
+    };
+
+    static platform::Ref<GameManager> Instance;
+
+private:
+    int32_t max_upgrade = 5;
+    int32_t basic_upgrade_price = 50;
+
+public:
+    const platform::Font* koreanFont = nullptr;
+    const platform::Font* globalFont = nullptr;
+
+private:
+    std::unordered_map<std::string, std::string> localizedText;
+
+public:
+    std::unordered_map<std::string, CharacterStat> characters;
+
+private:
+    // The main screen's interface objects (rt_SizePanel .. DifficultyText) are declared here
+    // together with the main-screen code that finds them.
+    std::vector<platform::Ref<platform::Object>> LeftPanels;
+    std::vector<platform::Ref<platform::Button>> Buttons;
+    // RecordsContentPrefab and the developer buttons follow here, likewise.
+    std::vector<std::string> officialLangCodeList{"kor", "eng", "ger", "spa", "fra", "ita"};
+    std::string langCode;
+    std::string secondLangCode;
+
+public:
+    std::unique_ptr<SaveData> saveData;
+
+private:
+    // The campaign map's stage nodes (stages) live here with the map code.
+
+public:
+    void Awake() override;
+    void Start() override;
+    void OnSceneLoaded(const platform::Scene& scene, platform::LoadSceneMode mode);
+
+    // ---- saved progress and record files
+    static std::string SavePath();
+    void SaveProgress();
+    void SaveNewRecords();
+    std::vector<SaveData> LoadClearedRecords();
+
+    // ---- character table
+    void LoadCharacters();
+
+    // ---- languages, texts and fonts
+    std::string GetLocalizedText(const std::string& key) const;
+    const std::string& GetLangCode() const { return langCode; }
+    void SaveLanguage();
+    void LoadLanguage(const std::string& langCode);
+    void ChangeLanguage();
+    void ChangeFontsInScene();
+    void ChangeFontsInObject(platform::Object* obj);
+
+    // ---- main screen
+    void InitializeUI(bool language_update);
+    void OpenDifficultyPanel();
+    void CloseConfirmPanel();
+
+private:
+    void ChooseLanguages();
+    void ReadSaveFile();
+    bool IsOfficial(const std::string& code) const;
+    void ApplyFontRule(platform::Text& text) const;
+
+    // Set when the character table cannot be read: the run cannot go on without it.
+    bool startUpFailed_ = false;
+};

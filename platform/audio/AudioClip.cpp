@@ -18,7 +18,7 @@ bool AudioClip::LoadFrom(std::string& error) {
     std::ifstream in(file, std::ios::binary);
     char header[12];
     if (!in.read(header, 12) || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) {
-        error = file.string() + ": not a WAV file";
+        error = "not a WAV file";
         return false;
     }
     uint32_t byteRate = 0;
@@ -40,7 +40,7 @@ bool AudioClip::LoadFrom(std::string& error) {
             in.seekg(size + (size & 1), std::ios::cur);
         }
     }
-    error = file.string() + ": WAV file without a format or data chunk";
+    error = "WAV file without a format or data chunk";
     return false;
 }
 

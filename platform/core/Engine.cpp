@@ -74,11 +74,7 @@ void Engine::ReportCallbackError(const Component* c, const char* what, const cha
     crashReporter.Report(std::string(what) + where + ": " + message, crashReporter.uncaughtExceptionsFatal());
 }
 
-std::string Engine::DisplayPath(const std::filesystem::path& file) const {
-    auto rel = file.lexically_relative(resources.root());
-    if (rel.empty() || *rel.begin() == "..") return file.string();
-    return "resources/" + rel.generic_string();
-}
+std::string Engine::DisplayPath(const std::filesystem::path& file) const { return resources.DisplayPath(file); }
 
 // ---------------------------------------------------------------- objects
 

@@ -17,10 +17,7 @@ bool TextAsset::LoadFrom(std::string& error) {
 bool Template::LoadFrom(std::string& error) {
     auto t = files::ReadAll(file, &error);
     if (!t) return false;
-    if (!json::Parse(*t, data, error)) {
-        error = file.string() + ": " + error;
-        return false;
-    }
+    if (!json::Parse(*t, data, error)) return false;
     return true;
 }
 
@@ -67,6 +64,12 @@ std::optional<fs::path> Resources::Resolve(std::string_view path, const std::str
         if (error && !error->empty()) return std::nullopt;
     }
     return check(base);
+}
+
+std::string Resources::DisplayPath(const fs::path& file) const {
+    auto rel = file.lexically_relative(root_);
+    if (rel.empty() || *rel.begin() == "..") return file.string();
+    return "resources/" + rel.generic_string();
 }
 
 void Resources::ReportRefusal(const std::string& why) const {

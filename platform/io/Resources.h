@@ -58,12 +58,17 @@ public:
         auto asset = std::make_unique<T>();
         asset->path = std::string(path);
         asset->file = *file;
-        if (!asset->LoadFrom(lastError_)) return nullptr;
+        if (!asset->LoadFrom(lastError_)) {
+            lastError_ = DisplayPath(*file) + ": " + lastError_;
+            return nullptr;
+        }
         const T* raw = asset.get();
         cache_.emplace(key, std::move(asset));
         return raw;
     }
     const std::string& lastError() const { return lastError_; }
+    // "resources/scenes/Main.json" for a file under the resource folder.
+    std::string DisplayPath(const std::filesystem::path& file) const;
     void ClearCache() { cache_.clear(); }
 
 private:

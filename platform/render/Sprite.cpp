@@ -19,7 +19,7 @@ bool Sprite::LoadFrom(std::string& error) {
     if (!bytes) return false;
     if (file.extension() == ".png") {
         if (bytes->size() < 24 || bytes->compare(1, 3, "PNG") != 0) {
-            error = file.string() + ": not a PNG file";
+            error = "not a PNG file";
             return false;
         }
         pixelWidth = float(BigEndian32(*bytes, 16));
@@ -38,7 +38,7 @@ bool Sprite::LoadFrom(std::string& error) {
         pixelHeight = std::strtof(m[2].str().c_str(), nullptr);
     }
     if (pixelWidth <= 0 || pixelHeight <= 0) {
-        error = file.string() + ": SVG without a size";
+        error = "SVG without a size";
         return false;
     }
     return true;

@@ -21,7 +21,7 @@ bool Font::LoadFrom(std::string& error) {
     if (!text) return false;
     auto r = json::FromJson<FontData>(*text);
     if (!r.value || r.value->family.empty()) {
-        error = file.string() + ": not a font description" + (r.error.empty() ? "" : " (" + r.error + ")");
+        error = "not a font description" + (r.error.empty() ? "" : " (" + r.error + ")");
         return false;
     }
     family = r.value->family;

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "harness/Harness.h"
+
+using namespace platform;
+using vf::testing::Harness;
+using vf::testing::HarnessOptions;
+
+namespace {
+
+std::vector<Json> JsonLines(const std::string& text) {
+    std::vector<Json> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));
+    return out;
+}
+
+TEST(Services, CrashReportsAndAnalyticsEventsAreKeptAndAppendedAsJsonLines) {
+    Harness h;
+    Crashlytics::LogException("[Custom Exception] first");
+    Analytics::LogEvent("StageClear", {{"stage", std::string("Stage_3")}, {"kills", int64_t(12)}});
+    Analytics::LogEvent("Upgrade");
+    ASSERT_EQ(h.crashReports().size(), 1u);
+    EXPECT_FALSE(h.crashReports()[0].fatal);
+    EXPECT_EQ(h.CountEvents("Upgrade"), 1);
+
+    auto reports = JsonLines(*h.ReadFile("crash-reports.jsonl"));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["message"], "[Custom Exception] first");
+    auto events = JsonLines(*h.ReadFile("analytics.jsonl"));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["event"], "StageClear");
+    EXPECT_EQ(events[0]["params"]["stage"], "Stage_3");
+    EXPECT_EQ(events[0]["params"]["kills"], 12);
+}
+
+TEST(Services, ExceptionsEscapingCallbacksAreReportedFatalOnlyWhenSwitchedOn) {
+    struct Faulty : Component {
+        void Update() override { throw std::runtime_error("bad update"); }
+    };
+    Harness h;
+    Object::Create("Faulty")->AddComponent<Faulty>();
+    h.Step(2);
+    Crashlytics::SetReportUncaughtExceptionsAsFatal(true);
+    h.Step();
+    ASSERT_EQ(h.CountReports("bad update"), 3) << "the frame goes on after each";
+    EXPECT_FALSE(h.crashReports()[0].fatal);
+    EXPECT_TRUE(h.crashReports()[2].fatal);
+}
+
+TEST(Services, QuitRequestEndsTheRun) {
+    struct Quitter : Component {
+        int frames = 0;
+        void Update() override {
+            if (++frames == 3) Application::Quit();
+        }
+    };
+    Harness h;
+    auto* q = Object::Create("Quitter")->AddComponent<Quitter>();
+    for (int i = 0; i < 10 && !h.engine().quitRequested(); ++i) h.Step();
+    EXPECT_EQ(q->frames, 3);
+    EXPECT_EQ(h.engine().exitStatus(), 0);
+}
+
+TEST(Random, SeededSourceRepeatsAndStaysInItsRanges) {
+    RandomSource a(42), b(42);
+    for (int i = 0; i < 1000; ++i) {
+        float f = a.Range(0.4f, 0.6f);
+        EXPECT_EQ(f, b.Range(0.4f, 0.6f));
+        EXPECT_GE(f, 0.4f);
+        EXPECT_LE(f, 0.6f);
+        int n = a.Range(0, 3);
+        b.Range(0, 3);
+        EXPECT_GE(n, 0);
+        EXPECT_LT(n, 3) << "the upper end of an integer range is excluded";
+        Vec2 p = a.InsideUnitCircle();
+        b.InsideUnitCircle();
+        EXPECT_LE(p.SqrMagnitude(), 1.0f + 1e-6f);
+    }
+    EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+}  // namespace

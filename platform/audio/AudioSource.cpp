@@ -1,0 +1,45 @@
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+AudioSource::~AudioSource() {
+    if (system_) system_->Remove(*this);
+}
+
+void AudioSource::Play() {
+    if (!clip || !isActiveAndEnabled() || object().isDestroying()) return;
+    if (!system_) system_ = &AudioSystem::Of(engine());
+    system_->Start(*this);
+}
+
+void AudioSource::Stop() {
+    if (system_) system_->Remove(*this);
+    time_ = 0;
+}
+
+bool AudioSource::isAudible() const {
+    if (!playing_ || !system_) return false;
+    system_->Reorder();
+    return audible_;
+}
+
+void AudioSource::SetTime(float seconds) {
+    float length = clip ? clip->length : 0;
+    time_ = std::clamp(seconds, 0.0f, length);
+    restart_ = true;
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() { Stop(); }
+
+}  // namespace platform

@@ -1,0 +1,125 @@
+#include "platform/audio/OpenAlDevice.h"
+
+#include "platform/audio/AudioClip.h"
+#include "platform/services/CrashReporter.h"
+
+#ifdef VF_HAVE_OPENAL
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <sndfile.h>
+#endif
+
+namespace platform {
+
+#ifdef VF_HAVE_OPENAL
+
+std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int voices, CrashReporter& reporter, std::string& error) {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) {
+        error = "no audio output device could be opened";
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        error = "the audio device refused an OpenAL context";
+        return nullptr;
+    }
+    std::unique_ptr<OpenAlDevice> d(new OpenAlDevice(reporter));
+    d->device_ = device;
+    d->context_ = context;
+    d->sources_.assign(size_t(voices), 0);
+    alGetError();
+    alGenSources(voices, d->sources_.data());
+    if (alGetError() != AL_NO_ERROR) {
+        d->sources_.clear();
+        error = "the audio device has fewer than " + std::to_string(voices) + " voices";
+        return nullptr;  // the destructor closes the device
+    }
+    d->buffers_.reserve(32);
+    return d;
+}
+
+OpenAlDevice::~OpenAlDevice() {
+    if (!sources_.empty()) {
+        for (unsigned s : sources_) alSourceStop(s);
+        alDeleteSources(ALsizei(sources_.size()), sources_.data());
+    }
+    for (auto& [clip, buffer] : buffers_)
+        if (buffer) alDeleteBuffers(1, &buffer);
+    alcMakeContextCurrent(nullptr);
+    if (context_) alcDestroyContext(static_cast<ALCcontext*>(context_));
+    if (device_) alcCloseDevice(static_cast<ALCdevice*>(device_));
+}
+
+void OpenAlDevice::SetListenerGain(float gain) { alListenerf(AL_GAIN, gain); }
+
+unsigned OpenAlDevice::BufferFor(const AudioClip& clip) {
+    if (auto it = buffers_.find(&clip); it != buffers_.end()) return it->second;
+    unsigned buffer = 0;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(clip.file.c_str(), SFM_READ, &info);
+    if (!file) {
+        reporter_.LogException("audio: cannot decode " + clip.file.string() + ": " + sf_strerror(nullptr));
+    } else if (info.channels < 1 || info.channels > 2 || info.frames <= 0) {
+        reporter_.LogException("audio: " + clip.file.string() + " is neither mono nor stereo, or empty");
+        sf_close(file);
+    } else {
+        std::vector<short> samples(size_t(info.frames) * size_t(info.channels));
+        sf_count_t frames = sf_readf_short(file, samples.data(), info.frames);
+        sf_close(file);
+        alGetError();
+        alGenBuffers(1, &buffer);
+        alBufferData(buffer, info.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
+                     ALsizei(frames * info.channels * sf_count_t(sizeof(short))), info.samplerate);
+        if (alGetError() != AL_NO_ERROR) {
+            alDeleteBuffers(1, &buffer);
+            buffer = 0;
+            reporter_.LogException("audio: the device refused the samples of " + clip.file.string());
+        }
+    }
+    buffers_.emplace(&clip, buffer);
+    return buffer;
+}
+
+void OpenAlDevice::Start(int voice, const AudioClip& clip, float offsetSeconds, float gain, float pitch, bool loop) {
+    unsigned s = sources_[size_t(voice)];
+    alSourceStop(s);
+    unsigned buffer = BufferFor(clip);
+    if (!buffer) return;
+    alSourcei(s, AL_BUFFER, ALint(buffer));
+    Update(voice, gain, pitch, loop);
+    alSourcef(s, AL_SEC_OFFSET, offsetSeconds);
+    alSourcePlay(s);
+}
+
+void OpenAlDevice::Update(int voice, float gain, float pitch, bool loop) {
+    unsigned s = sources_[size_t(voice)];
+    alSourcef(s, AL_GAIN, gain);
+    alSourcef(s, AL_PITCH, pitch > 0 ? pitch : 0.01f);
+    alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+}
+
+void OpenAlDevice::Stop(int voice) {
+    unsigned s = sources_[size_t(voice)];
+    alSourceStop(s);
+    alSourcei(s, AL_BUFFER, 0);
+}
+
+#else  // built without OpenAL: always silent
+
+std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int, CrashReporter&, std::string& error) {
+    error = "this build has no audio output";
+    return nullptr;
+}
+OpenAlDevice::~OpenAlDevice() = default;
+void OpenAlDevice::SetListenerGain(float) {}
+unsigned OpenAlDevice::BufferFor(const AudioClip&) { return 0; }
+void OpenAlDevice::Start(int, const AudioClip&, float, float, float, bool) {}
+void OpenAlDevice::Update(int, float, float, bool) {}
+void OpenAlDevice::Stop(int) {}
+
+#endif
+
+}  // namespace platform

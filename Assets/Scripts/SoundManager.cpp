@@ -1,0 +1,191 @@
+#include "SoundManager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/io/Preferences.h"
+#include "platform/services/CrashReporter.h"
+
+using platform::AudioClip;
+using platform::AudioSource;
+
+platform::Ref<SoundManager> SoundManager::Instance;
+
+static const platform::ComponentType<SoundManager> kSoundManagerType("SoundManager");
+
+void SoundManager::Awake() {
+    if (Instance && Instance.get() != this) {
+        platform::Object::Destroy(&object());
+        return;
+    }
+    Instance = this;
+    platform::Object::DontDestroyOnLoad(&object());
+}
+
+const AudioClip* SoundManager::LoadClip(const char* path) {
+    const AudioClip* clip = platform::ResourceLoader::Load<AudioClip>(path);
+    if (!clip) platform::Crashlytics::LogException(std::string("SoundManager: the sound '") + path + "' is missing");
+    return clip;
+}
+
+// priorityUpToIndex: (last index, priority) pairs in index order.
+void SoundManager::BuildPool(SourceList& pool, const AudioClip* clip, int count,
+                             std::initializer_list<std::pair<int, int>> priorityUpToIndex) {
+    pool.clear();
+    pool.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        auto* source = object().AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        source->loop = false;
+        source->clip = clip;
+        for (auto [lastIndex, priority] : priorityUpToIndex)
+            if (i <= lastIndex) {
+                source->priority = priority;
+                break;
+            }
+        pool.push_back(source);
+    }
+}
+
+void SoundManager::Start() {
+    if (!platform::PlayerPrefs::HasKey("sound")) {
+        platform::PlayerPrefs::SetInt("sound", 1);
+        platform::PlayerPrefs::Save();
+    }
+    platform::AudioListener::SetVolume(float(platform::PlayerPrefs::GetInt("sound")));
+
+    audioSource_BGM = GetComponent<AudioSource>();
+    if (audioSource_BGM)
+        audioSource_BGM->Play();
+    else
+        platform::Crashlytics::LogException("SoundManager: '" + object().Path() + "' has no music source");
+
+    BGM_main = LoadClip("sound/bgm_main");
+    BGM_battle = LoadClip("sound/bgm_battle");
+    BGM_battle_end_win = LoadClip("sound/bgm_battle_end_win");
+    BGM_battle_end_lose = LoadClip("sound/bgm_battle_end_lose");
+    SFX_robot_purple_club = LoadClip("sound/robot_purple_club");
+    SFX_robot_sky_fist = LoadClip("sound/robot_sky_fist");
+    SFX_robot_purple_rifle = LoadClip("sound/robot_purple_rifle");
+    SFX_tank = LoadClip("sound/tank");
+    SFX_rhino_close = LoadClip("sound/rhino_close");
+    SFX_turtle_sniper = LoadClip("sound/turtle_sniper");
+    SFX_turtle_king = LoadClip("sound/turtle_king");
+
+    BuildPool(SFX_List_robot_purple_club, SFX_robot_purple_club, 12, {{5, 40}, {11, 120}});
+    BuildPool(SFX_List_robot_sky_fist, SFX_robot_sky_fist, 8, {{4, 40}, {7, 120}});
+    BuildPool(SFX_List_robot_purple_rifle, SFX_robot_purple_rifle, 12, {{5, 40}, {11, 120}});
+    BuildPool(SFX_List_tank, SFX_tank, 12, {{5, 40}, {11, 120}});
+    BuildPool(SFX_List_rhino_close, SFX_rhino_close, 12, {{1, 40}, {5, 80}, {11, 160}});
+    BuildPool(SFX_List_turtle_sniper, SFX_turtle_sniper, 6, {{1, 40}, {3, 80}, {5, 160}});
+    BuildPool(SFX_List_turtle_king, SFX_turtle_king, 10, {{4, 40}, {7, 80}, {9, 160}});
+
+    TotalDict["robot_purple_club"] = &SFX_List_robot_purple_club;
+    TotalDict["robot_sky_fist"] = &SFX_List_robot_sky_fist;
+    TotalDict["robot_purple_rifle"] = &SFX_List_robot_purple_rifle;
+    TotalDict["tank_purple"] = &SFX_List_tank;
+    TotalDict["tank_sky"] = &SFX_List_tank;
+    TotalDict["rhino_small"] = &SFX_List_rhino_close;
+    TotalDict["rhino_small_armor"] = &SFX_List_rhino_close;
+    TotalDict["rhino_big_armor"] = &SFX_List_rhino_close;
+    TotalDict["rhino_big_rifle"] = &SFX_List_tank;
+    TotalDict["turtle_sword"] = &SFX_List_rhino_close;
+    TotalDict["turtle_sniper"] = &SFX_List_turtle_sniper;
+    TotalDict["turtle_king"] = &SFX_List_turtle_king;
+    TotalDict["turtle_general"] = &SFX_List_turtle_king;
+
+    const AudioClip* click = LoadClip("sound/click");
+    UISFXDict["resultspanelsound"] = LoadClip("sound/resultspanelsound");
+    UISFXDict["click"] = click;
+
+    auto* sceneChange = object().AddComponent<AudioSource>();
+    sceneChange->clip = click;
+    sceneChange->playOnAwake = false;
+    sceneChange->loop = false;
+    sceneChange->volume = 1;
+    sceneChange->priority = 10;
+    SceneChangeSFX_source = sceneChange;
+}
+
+AudioSource* SoundManager::GetAvailableSource(std::string_view character_id) {
+    auto entry = TotalDict.find(character_id);
+    if (entry == TotalDict.end()) return nullptr;
+    for (const auto& ref : *entry->second)
+        if (AudioSource* source = ref.get(); source && !source->isPlaying()) return source;
+    return nullptr;
+}
+
+void SoundManager::PlaySFX(std::string_view id) {
+    AudioSource* source = GetAvailableSource(id);
+    if (!source) return;
+    source->volume = platform::Random::Range(0.4f, 0.6f);
+    source->pitch = platform::Random::Range(0.9f, 1.1f);
+    source->Play();
+}
+
+void SoundManager::PlayUISound(std::string_view sound_name) {
+    auto entry = UISFXDict.find(sound_name);
+    if (entry == UISFXDict.end() || !entry->second) return;
+    const AudioClip* clip = entry->second;
+    platform::Object* obj = platform::Object::Create("UISound");
+    auto* source = obj->AddComponent<AudioSource>();
+    source->clip = clip;
+    source->volume = 1;
+    source->playOnAwake = false;
+    source->loop = false;
+    source->priority = 10;
+    source->Play();
+    platform::Object::Destroy(obj, clip->length);
+}
+
+void SoundManager::PlaySceneChangeUI() {
+    if (SceneChangeSFX_source) SceneChangeSFX_source->Play();
+}
+
+const AudioClip* SoundManager::GetClipByName(std::string_view name) {
+    // Longer than any music name: no match, and no need to lower-case it.
+    char lower[24];
+    if (name.size() > sizeof lower) return nullptr;
+    std::transform(name.begin(), name.end(), lower,
+                   [](char c) { return char(std::tolower(static_cast<unsigned char>(c))); });
+    std::string_view key(lower, name.size());
+    if (key == "bgm_main") return BGM_main;
+    if (key == "bgm_battle") return BGM_battle;
+    if (key == "bgm_battle_end_win") return BGM_battle_end_win;
+    if (key == "bgm_battle_end_lose") return BGM_battle_end_lose;
+    return nullptr;
+}
+
+void SoundManager::PlayBGM(std::string_view bgmName) {
+    const AudioClip* next = GetClipByName(bgmName);
+    if (!next || !audioSource_BGM || next == audioSource_BGM->clip) return;
+    if (bgm_change.IsRunning()) {
+        StopCoroutine(bgm_change);
+        bgm_change.Clear();
+    }
+    bgm_change = StartCoroutine(FadeBGM(next));
+}
+
+platform::Routine SoundManager::FadeBGM(const AudioClip* nextClip) {
+    const float fadeTime = 1.0f;
+    float startVolume = audioSource_BGM->volume;
+    float t = 0;
+    while (t < fadeTime) {
+        t += platform::Time::deltaTime();
+        audioSource_BGM->volume = startVolume + (0 - startVolume) * std::clamp(t / fadeTime, 0.0f, 1.0f);
+        co_await platform::NextFrame();
+    }
+    audioSource_BGM->clip = nextClip;
+    audioSource_BGM->Play();
+    t = 0;
+    while (t < fadeTime) {
+        t += platform::Time::deltaTime();
+        audioSource_BGM->volume = std::clamp(t / fadeTime, 0.0f, 1.0f);
+        co_await platform::NextFrame();
+    }
+    audioSource_BGM->volume = 1;
+    bgm_change.Clear();
+}

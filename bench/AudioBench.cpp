@@ -1,0 +1,104 @@
+// Sound in a busy battle: starting attack sounds and the mixer's frame must not touch the heap.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "SoundManager.h"
+#include "harness/Harness.h"
+#include "platform/audio/AudioSystem.h"
+
+namespace {
+std::atomic<long> gHeapAllocations{0};
+}  // namespace
+
+// Counts every allocation of the benchmark binary. Kept out of line: inlined into a caller,
+// g++ would pair the malloc and free it sees against the new and delete and warn.
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace platform;
+
+SoundManager* MakeManager(vf::testing::Harness& h) {
+    Object* o = Object::Create("SoundManager");
+    auto* music = o->AddComponent<AudioSource>();
+    music->playOnAwake = false;
+    music->loop = true;
+    music->clip = ResourceLoader::Load<AudioClip>("sound/bgm_main");
+    auto* manager = o->AddComponent<SoundManager>();
+    h.Step();
+    return manager;
+}
+
+void ReportAllocations(benchmark::State& state, long allocations, const char* counter) {
+    if (gHeapAllocations.load() == 0) state.SkipWithError("the allocation counter is not in use");
+    state.counters[counter] = double(allocations) / double(state.iterations());
+    if (allocations != 0) state.SkipWithError("heap allocation in steady state");
+}
+
+void BM_PlaySFX(benchmark::State& state) {
+    vf::testing::Harness h;
+    SoundManager* manager = MakeManager(h);
+    std::vector<AudioSource*> pool;
+    manager->object().GetComponents(pool);
+    const AudioClip* rifle = ResourceLoader::Load<AudioClip>("sound/robot_purple_rifle");
+    std::erase_if(pool, [&](AudioSource* s) { return s->clip != rifle; });
+    manager->PlaySFX("robot_purple_rifle");  // warm-up
+    for (AudioSource* s : pool) s->Stop();
+
+    long allocations = 0;
+    int plays = 0;
+    for (auto _ : state) {
+        long before = gHeapAllocations.load(std::memory_order_relaxed);
+        manager->PlaySFX("robot_purple_rifle");
+        // A full pool is the busy case; empty it now and then so plays keep finding sources.
+        if (++plays % 16 == 0)
+            for (AudioSource* s : pool) s->Stop();
+        allocations += gHeapAllocations.load(std::memory_order_relaxed) - before;
+    }
+    ReportAllocations(state, allocations, "allocs_per_PlaySFX");
+}
+BENCHMARK(BM_PlaySFX);
+
+// Forty sounds over the 32 voices, one restarted each frame so the voice order keeps changing.
+void BM_AudioFrame(benchmark::State& state) {
+    vf::testing::Harness h;
+    AudioSystem& audio = AudioSystem::Of(h.engine());
+    const AudioClip* clip = ResourceLoader::Load<AudioClip>("sound/tank");
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 40; ++i) {
+        auto* s = Object::Create("Speaker")->AddComponent<AudioSource>();
+        s->playOnAwake = false;
+        s->clip = clip;
+        s->loop = i % 2 == 0;
+        s->priority = (i * 37) % 257;
+        s->Play();
+        sources.push_back(s);
+    }
+    h.Step();
+    h.engine().time.deltaTime = 1.0f / 60;
+
+    long allocations = 0;
+    size_t next = 0;
+    for (auto _ : state) {
+        long before = gHeapAllocations.load(std::memory_order_relaxed);
+        sources[next]->Play();
+        next = (next + 1) % sources.size();
+        h.engine().time.frameCount++;
+        audio.LateFrame(h.engine());
+        allocations += gHeapAllocations.load(std::memory_order_relaxed) - before;
+    }
+    ReportAllocations(state, allocations, "allocs_per_frame");
+}
+BENCHMARK(BM_AudioFrame);
+
+}  // namespace

@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<platform::Backend> backend;
 #ifdef VF_HAVE_DESKTOP
-    if (!headless) backend = platform::MakeDesktopBackend(screenshot);
+    // With --screenshot, --frames says which frame is saved (the third by default).
+    if (!headless) backend = platform::MakeDesktopBackend(screenshot, frames > 0 ? int(frames) : 3);
 #else
     if (!headless) {
         if (!screenshot.empty()) {

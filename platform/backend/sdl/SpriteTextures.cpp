@@ -1,0 +1,94 @@
+#include "platform/backend/sdl/SpriteTextures.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+SpriteTextures::~SpriteTextures() {
+    for (auto& [sprite, e] : entries_) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.silhouette) SDL_DestroyTexture(e.silhouette);
+        if (e.grey) SDL_DestroyTexture(e.grey);
+        if (e.pixels) SDL_FreeSurface(e.pixels);
+    }
+}
+
+SpriteTextures::Entry SpriteTextures::Decode(const Sprite& sprite) {
+    Entry e;
+    std::string file = sprite.file.string();
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    SDL_Surface* loaded = nullptr;
+    if (rw) {
+        if (sprite.file.extension() == ".svg") {
+            float scale = float(kSvgOversample);
+            float longest = std::max(sprite.pixelWidth, sprite.pixelHeight);
+            if (longest * scale > kMaxRasterSide) scale = kMaxRasterSide / longest;
+            int w = std::max(1, int(std::lround(sprite.pixelWidth * scale)));
+            int h = std::max(1, int(std::lround(sprite.pixelHeight * scale)));
+            loaded = IMG_LoadSizedSVG_RW(rw, w, h);
+            SDL_RWclose(rw);
+        } else {
+            loaded = IMG_Load_RW(rw, 1);
+        }
+    }
+    if (!loaded) {
+        report_("cannot decode sprite \"" + sprite.path + "\" (" + file + "): " + SDL_GetError());
+        return e;
+    }
+    e.pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!e.pixels) {
+        report_("cannot convert sprite \"" + sprite.path + "\": " + SDL_GetError());
+        return e;
+    }
+    e.texture = SDL_CreateTextureFromSurface(renderer_, e.pixels);
+    if (!e.texture) {
+        report_("cannot upload sprite \"" + sprite.path + "\": " + SDL_GetError());
+        SDL_FreeSurface(e.pixels);
+        e.pixels = nullptr;
+        return e;
+    }
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    e.width = e.pixels->w;
+    e.height = e.pixels->h;
+    return e;
+}
+
+const SpriteTextures::Entry* SpriteTextures::Get(const Sprite& sprite) {
+    auto it = entries_.find(&sprite);
+    if (it == entries_.end()) it = entries_.emplace(&sprite, Decode(sprite)).first;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+SDL_Texture* SpriteTextures::Get(const Sprite& sprite, Variant variant) {
+    auto it = entries_.find(&sprite);
+    if (it == entries_.end() || !it->second.texture) return nullptr;
+    Entry& e = it->second;
+    SDL_Texture*& made = variant == Variant::Silhouette ? e.silhouette : e.grey;
+    if (made) return made;
+    SDL_Surface* copy = SDL_DuplicateSurface(e.pixels);
+    if (!copy) return nullptr;
+    SDL_LockSurface(copy);
+    for (int y = 0; y < copy->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(copy->pixels) + y * copy->pitch);
+        for (int x = 0; x < copy->w; ++x) {
+            uint32_t v = row[x];  // ARGB
+            if (variant == Variant::Silhouette) {
+                row[x] = v | 0x00FFFFFFu;
+                continue;
+            }
+            uint32_t l = (((v >> 16) & 255) * 77 + ((v >> 8) & 255) * 150 + (v & 255) * 29) >> 8;
+            row[x] = (v & 0xFF000000u) | (l << 16) | (l << 8) | l;
+        }
+    }
+    SDL_UnlockSurface(copy);
+    made = SDL_CreateTextureFromSurface(renderer_, copy);
+    SDL_FreeSurface(copy);
+    if (made) SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    return made;
+}
+
+}  // namespace platform

@@ -1,0 +1,246 @@
+// The desktop backend in a real window on a private X server: what a frame shows, and that a
+// click in the window reaches a button.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "desktop/XvfbServer.h"
+#include "harness/Harness.h"
+#include "platform/backend/App.h"
+#include "platform/backend/sdl/DesktopBackend.h"
+#include "platform/input/InputDispatcher.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A screenshot read back from its PNG; positions are pixels with a lower-left origin.
+class Picture {
+public:
+    explicit Picture(const fs::path& file) {
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        if (loaded) surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+    }
+    ~Picture() { SDL_FreeSurface(surface_); }
+    bool ok() const { return surface_ != nullptr; }
+    int width() const { return surface_->w; }
+    int height() const { return surface_->h; }
+    Rgb At(int x, int y) const {
+        int row = surface_->h - 1 - y;
+        auto* p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + row * surface_->pitch);
+        uint32_t v = p[x];
+        return {int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+bool Near(Rgb a, Rgb b, int tolerance = 40) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+std::string Describe(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+constexpr Rgb kBackground{0x10, 0x20, 0x30};
+
+class DesktopWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = new vf::testing::XvfbServer(); }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+
+    void SetUp() override {
+        if (!server_->running() && !std::getenv("DISPLAY")) GTEST_SKIP() << "no X server: " << server_->error();
+        dir_ = fs::temp_directory_path() / ("vf-desktop-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        app_.reset();
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    // Boots the fixture scene in a window; screenshotFrame > 0 saves that frame to shot().
+    void Boot(int screenshotFrame) {
+        EngineOptions options;
+        options.dataDir = dir_ / "data";
+        options.resourcesDir = vf::testing::FixtureResources() / "desktop";
+        options.seed = 1;
+        options.systemLanguage = SystemLanguage::English;
+        DesktopOptions desktop;
+        if (screenshotFrame > 0) desktop.screenshotPath = shot().string();
+        desktop.screenshotFrames = screenshotFrame;
+        desktop.vsync = false;
+        app_ = std::make_unique<App>(options, MakeDesktopBackend(desktop));
+        std::string error;
+        ASSERT_TRUE(app_->Boot("DesktopFixture", error)) << error;
+        // Filled is set here: scene data cannot give an Image its type.
+        Find("Canvas/Fill")->GetComponent<Image>()->type = Image::Type::Filled;
+    }
+    Object* Find(const std::string& path) { return app_->engine().FindPath(path); }
+    fs::path shot() const { return dir_ / "shot.png"; }
+
+    // Sends a mouse button event to the window, at a point with a lower-left origin.
+    static void PushMouse(Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = int(x);
+        e.button.y = 720 - 1 - int(y);
+        SDL_PushEvent(&e);
+    }
+
+    static vf::testing::XvfbServer* server_;
+    fs::path dir_;
+    std::unique_ptr<App> app_;
+};
+
+vf::testing::XvfbServer* DesktopWindow::server_ = nullptr;
+
+TEST_F(DesktopWindow, FrameShowsSpritesAndInterfaceWhereTheyBelong) {
+    Boot(3);
+    MaterialPropertyBlock flash;
+    flash.SetFloat(Shader::PropertyToID("_HitFlash"), 1);
+    Find("Flash")->GetComponent<SpriteRenderer>()->SetPropertyBlock(flash);
+    EXPECT_EQ(app_->Run(10), 0);
+    EXPECT_TRUE(app_->engine().quitRequested());  // the screenshot ends the run
+    EXPECT_EQ(app_->engine().time.frameCount, 3);
+    Picture pic(shot());
+    ASSERT_TRUE(pic.ok()) << "no screenshot at " << shot();
+    ASSERT_EQ(pic.width(), 1280);
+    ASSERT_EQ(pic.height(), 720);
+
+    // The camera sees 10 units of height: 72 pixels per unit, world (0, 0) at (640, 360).
+    struct Probe {
+        const char* what;
+        int x, y;
+        Rgb expected;
+    };
+    const Probe probes[] = {
+        {"background", 20, 20, kBackground},
+        {"red sprite", 352, 504, {255, 0, 0}},
+        {"hit flash turns the blue sprite white", 496, 504, {255, 255, 255}},
+        {"flipped sprite: green half on the left", 640 - 18, 504, {0, 255, 0}},
+        {"flipped sprite: red half on the right", 640 + 18, 504, {255, 0, 0}},
+        {"higher sorting order drawn on top", 784, 504, {255, 0, 255}},
+        {"scaled to half: the sprite behind shows around it", 784 + 27, 504, {0, 255, 255}},
+        {"filled image, inside the fill", 150, 120, {0, 255, 0}},
+        {"filled image, just inside the fill", 196, 120, {0, 255, 0}},
+        {"filled image, past the fill", 204, 120, kBackground},
+        {"button", 800, 140, {255, 255, 0}},
+        {"masked content inside the viewport", 200, 630, {255, 128, 0}},
+        {"masked content right of the viewport", 400, 630, kBackground},
+        {"masked content below the viewport", 75, 560, kBackground},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(Near(pic.At(p.x, p.y), p.expected))
+            << p.what << " at (" << p.x << ", " << p.y << "): " << Describe(pic.At(p.x, p.y)) << ", expected "
+            << Describe(p.expected);
+
+    Rgb grey = pic.At(1050, 140);  // the non-interactable button is greyed, not yellow
+    EXPECT_FALSE(Near(grey, {255, 255, 0}, 60)) << Describe(grey);
+    EXPECT_LT(std::abs(grey.r - grey.b), 80) << "not grey: " << Describe(grey);
+
+    // The label: red glyphs in its first half, white ones in its second, nothing red there.
+    auto count = [&](int x0, int x1, Rgb colour) {
+        int n = 0;
+        for (int y = 200; y < 280; ++y)
+            for (int x = x0; x < x1; ++x) n += Near(pic.At(x, y), colour, 30);
+        return n;
+    };
+    int redLeft = count(100, 260, {255, 0, 0}), whiteLeft = count(100, 260, {255, 255, 255});
+    int redRight = count(320, 900, {255, 0, 0}), whiteRight = count(320, 900, {255, 255, 255});
+    EXPECT_GT(redLeft, 500);
+    EXPECT_EQ(whiteLeft, 0);
+    EXPECT_GT(whiteRight, 500);
+    EXPECT_EQ(redRight, 0);
+}
+
+TEST_F(DesktopWindow, ClickInTheWindowReachesTheButtonAndShowsItPressed) {
+    Boot(2);
+    int clicks = 0;
+    Button* button = Find("Canvas/Button")->GetComponent<Button>();
+    button->onClick.AddListener([&] { ++clicks; });
+    app_->Step();
+    PushMouse(SDL_MOUSEBUTTONDOWN, 800, 140);
+    app_->Step();  // drawn pressed, and saved
+    EXPECT_TRUE(button->isPressed());
+    EXPECT_EQ(clicks, 0);
+
+    PushMouse(SDL_MOUSEBUTTONUP, 800, 140);
+    app_->Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button->isPressed());
+
+    Picture pic(shot());
+    ASSERT_TRUE(pic.ok());
+    Rgb pressed = pic.At(800, 140);
+    EXPECT_TRUE(Near(pressed, {178, 178, 0}, 30)) << "pressed button: " << Describe(pressed);
+
+    // A press that leaves the button before the release is no click.
+    PushMouse(SDL_MOUSEBUTTONDOWN, 800, 140);
+    app_->Step();
+    PushMouse(SDL_MOUSEBUTTONUP, 600, 400);
+    app_->Step();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(DesktopWindow, ResizingRescalesTheCanvasToTheNewWindow) {
+    Boot(0);
+    app_->Step();
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 640, 360);
+    for (int i = 0; i < 5 && app_->engine().screenSize().x != 640; ++i) {
+        SDL_Delay(20);
+        app_->Step();
+    }
+    EXPECT_EQ(app_->engine().screenSize(), (Vec2{640, 360}));
+    Rect r;
+    ASSERT_TRUE(ScreenRectOf(app_->engine(), *Find("Canvas/Button"), r));
+    EXPECT_EQ(r, (Rect{350, 50, 100, 40}));  // half the reference size
+}
+
+TEST(DesktopBackend, WithoutADisplayOpenFailsAndSaysSo) {
+    std::string saved = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string savedWayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    fs::path data = fs::temp_directory_path() / ("vf-desktop-nodisplay-" + std::to_string(::getpid()));
+    {
+        EngineOptions options;
+        options.dataDir = data;
+        options.resourcesDir = vf::testing::FixtureResources() / "desktop";
+        App app(options, MakeDesktopBackend(""));
+        std::string error;
+        EXPECT_FALSE(app.Boot("DesktopFixture", error));
+        EXPECT_EQ(error.rfind("no display: ", 0), 0u) << error;
+    }
+    fs::remove_all(data);
+    if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+    if (!savedWayland.empty()) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+}
+
+}  // namespace

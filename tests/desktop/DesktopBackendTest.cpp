@@ -94,8 +94,9 @@ protected:
         app_ = std::make_unique<App>(options, MakeDesktopBackend(desktop));
         std::string error;
         ASSERT_TRUE(app_->Boot("DesktopFixture", error)) << error;
-        // Filled is set here: scene data cannot give an Image its type.
+        // Set here: scene data cannot give an Image its type.
         Find("Canvas/Fill")->GetComponent<Image>()->type = Image::Type::Filled;
+        Find("Canvas/Sliced")->GetComponent<Image>()->type = Image::Type::Sliced;
     }
     Object* Find(const std::string& path) { return app_->engine().FindPath(path); }
     fs::path shot() const { return dir_ / "shot.png"; }
@@ -150,6 +151,11 @@ TEST_F(DesktopWindow, FrameShowsSpritesAndInterfaceWhereTheyBelong) {
         {"filled image, just inside the fill", 196, 120, {0, 255, 0}},
         {"filled image, past the fill", 204, 120, kBackground},
         {"button", 800, 140, {255, 255, 0}},
+        // Nine slices keep the 20-pixel border; stretched, it would be 60 pixels wide at the sides.
+        {"sliced image, left border", 960, 350, {0, 0, 255}},
+        {"sliced image, middle near the left", 1000, 350, {255, 255, 255}},
+        {"sliced image, right border", 1240, 350, {0, 0, 255}},
+        {"sliced image, bottom border", 1100, 310, {0, 0, 255}},
         {"masked content inside the viewport", 200, 630, {255, 128, 0}},
         {"masked content right of the viewport", 400, 630, kBackground},
         {"masked content below the viewport", 75, 560, kBackground},
@@ -176,6 +182,20 @@ TEST_F(DesktopWindow, FrameShowsSpritesAndInterfaceWhereTheyBelong) {
     EXPECT_EQ(whiteLeft, 0);
     EXPECT_GT(whiteRight, 500);
     EXPECT_EQ(redRight, 0);
+
+    // The long text wraps inside its 300-pixel rectangle, on lines from its top down.
+    auto whiteRows = [&](int y0, int y1, int x0, int x1) {
+        int rows = 0;
+        for (int y = y0; y < y1; ++y) {
+            bool any = false;
+            for (int x = x0; x < x1 && !any; ++x) any = Near(pic.At(x, y), {255, 255, 255}, 60);
+            rows += any;
+        }
+        return rows;
+    };
+    EXPECT_GT(whiteRows(665, 700, 950, 1250), 10);  // first line
+    EXPECT_GT(whiteRows(600, 660, 950, 1250), 10);  // a second line
+    EXPECT_EQ(whiteRows(500, 700, 1252, 1280), 0);  // nothing past the right edge
 }
 
 TEST_F(DesktopWindow, ClickInTheWindowReachesTheButtonAndShowsItPressed) {

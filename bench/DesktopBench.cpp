@@ -18,10 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Started on first use, stopped when the run exits.
 vf::testing::XvfbServer* Display() {
-    static vf::testing::XvfbServer* server = nullptr;
-    if (!server && !std::getenv("DISPLAY")) server = new vf::testing::XvfbServer();  // lives for the run
-    return server;
+    static std::unique_ptr<vf::testing::XvfbServer> server;
+    if (!server && !std::getenv("DISPLAY")) server = std::make_unique<vf::testing::XvfbServer>();
+    return server.get();
 }
 
 void DesktopFrame(benchmark::State& state, const char* scene) {

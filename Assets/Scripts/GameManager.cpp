@@ -1,11 +1,6 @@
 #include "GameManager.h"
 
-#include <iostream>
-
-#if __has_include("SoundManager.h")
 #include "SoundManager.h"
-#define GM_HAS_SOUND 1
-#endif
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/io/Files.h"
@@ -84,9 +79,7 @@ void GameManager::Start() {
 void GameManager::OnSceneLoaded(const Scene& scene, LoadSceneMode) {
     if (scene.name() != "Main") return;
     InitializeUI(false);
-#ifdef GM_HAS_SOUND
     if (SoundManager::Instance) SoundManager::Instance->PlayBGM("bgm_main");
-#endif
 }
 
 // ---------------------------------------------------------------- saved progress
@@ -161,10 +154,10 @@ void GameManager::LoadCharacters() {
             why = parsed.error.empty() ? "the resource is empty" : parsed.error;
     }
     if (!database) {
-        // Every unit needs its row: without the table there is no game to run.
+        // Every unit needs its row: without the table there is no game to run. The crash
+        // reporter also prints the message on standard error.
         std::string message = std::string(kCustomException) + " the character table (resources/characters.json) "
                               "cannot be read: " + why;
-        std::cerr << "violet-front: " << message << '\n';
         engine().crashReporter.Report(message, true);
         engine().RequestQuit(1);
         startUpFailed_ = true;
@@ -234,9 +227,7 @@ std::string GameManager::GetLocalizedText(const std::string& key) const {
 }
 
 void GameManager::ChangeLanguage() {
-#ifdef GM_HAS_SOUND
     if (SoundManager::Instance) SoundManager::Instance->PlayUISound("click");
-#endif
     std::swap(langCode, secondLangCode);
     LoadLanguage(langCode);
     InitializeUI(true);

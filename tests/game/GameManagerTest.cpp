@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "GameManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "harness/Harness.h"
 #include "platform/io/Files.h"
 #include "platform/io/Json.h"
@@ -161,19 +163,27 @@ TEST(GameManagerStart, BattleScenesAndReturnsToMainKeepExactlyOneManager) {
     StartMain(h);
     GameManager* first = GameManager::Instance.get();
     ASSERT_TRUE(first);
-
-    h.LoadScene("Stage_1");
-    h.Step();
-    ASSERT_EQ(h.activeScene(), "Stage_1");
-    EXPECT_EQ(GameManager::Instance.get(), first);
-    EXPECT_EQ(ManagerCount(h), 1);
+    auto* music = h.Get<AudioSource>("SoundManager");
+    ASSERT_TRUE(music);
+    const AudioClip* battleMusic = ResourceLoader::Load<AudioClip>("sound/bgm_battle");
+    const AudioClip* mainMusic = ResourceLoader::Load<AudioClip>("sound/bgm_main");
+    ASSERT_TRUE(battleMusic && mainMusic);
 
     for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        h.LoadScene("Stage_1");
+        music->clip = battleMusic;  // as the battle does
+        h.StepSeconds(2.5f);
+        ASSERT_EQ(h.activeScene(), "Stage_1");
+        EXPECT_EQ(GameManager::Instance.get(), first);
+        EXPECT_EQ(ManagerCount(h), 1);
+        EXPECT_EQ(music->clip, battleMusic) << "the hook leaves battle scenes alone";
+
         h.LoadScene("Main");
-        h.Step();
+        h.StepSeconds(2.5f);
         EXPECT_EQ(GameManager::Instance.get(), first) << "the copy in the scene removes itself";
         EXPECT_EQ(ManagerCount(h), 1);
-        h.LoadScene("Stage_1");
+        EXPECT_EQ(music->clip, mainMusic) << "back on the main screen the main music is asked for";
     }
     EXPECT_EQ(first->GetLangCode(), "eng");
     EXPECT_TRUE(h.crashReports().empty()) << Describe(h.crashReports());
@@ -299,6 +309,7 @@ TEST(GameManagerSaveData, ADamagedSaveIsReportedMovedAsideAndReplacedByANewOne) 
 TEST(GameManagerSaveData, AFailedWriteIsReportedAndThePreviousFilesStayWhole) {
     Harness h;
     StartMain(h);
+    ASSERT_TRUE(GameManager::Instance && GameManager::Instance->saveData);
     GameManager& gm = *GameManager::Instance;
     gm.saveData->violetCrystal = 1;
     gm.SaveProgress();

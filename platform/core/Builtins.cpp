@@ -50,7 +50,7 @@ void RegisterBuiltinComponents() {
     ComponentType<Image>("Image", [](auto& t) {
         t.Field("sprite", &Image::sprite);
         t.Field("color", &Image::color);
-        t.Field("type", &Image::type);
+        t.Field("imageType", &Image::type);  // "type" names the component itself
         t.Field("fillAmount", &Image::fillAmount);
         t.Field("sliceBorder", &Image::sliceBorder);
         t.Field("raycastTarget", &Image::raycastTarget);

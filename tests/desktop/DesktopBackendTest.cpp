@@ -94,9 +94,6 @@ protected:
         app_ = std::make_unique<App>(options, MakeDesktopBackend(desktop));
         std::string error;
         ASSERT_TRUE(app_->Boot("DesktopFixture", error)) << error;
-        // Set here: scene data cannot give an Image its type.
-        Find("Canvas/Fill")->GetComponent<Image>()->type = Image::Type::Filled;
-        Find("Canvas/Sliced")->GetComponent<Image>()->type = Image::Type::Sliced;
     }
     Object* Find(const std::string& path) { return app_->engine().FindPath(path); }
     fs::path shot() const { return dir_ / "shot.png"; }

@@ -1,28 +1,12 @@
 // Sound in a busy battle: starting attack sounds and the mixer's frame must not touch the heap.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "SoundManager.h"
 #include "harness/Harness.h"
 #include "platform/audio/AudioSystem.h"
-
-namespace {
-std::atomic<long> gHeapAllocations{0};
-}  // namespace
-
-// Counts every allocation of the benchmark binary. Kept out of line: inlined into a caller,
-// g++ would pair the malloc and free it sees against the new and delete and warn.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -39,11 +23,6 @@ SoundManager* MakeManager(vf::testing::Harness& h) {
     return manager;
 }
 
-void ReportAllocations(benchmark::State& state, long allocations, const char* counter) {
-    if (gHeapAllocations.load() == 0) state.SkipWithError("the allocation counter is not in use");
-    state.counters[counter] = double(allocations) / double(state.iterations());
-    if (allocations != 0) state.SkipWithError("heap allocation in steady state");
-}
 
 void BM_PlaySFX(benchmark::State& state) {
     vf::testing::Harness h;
@@ -58,14 +37,14 @@ void BM_PlaySFX(benchmark::State& state) {
     long allocations = 0;
     int plays = 0;
     for (auto _ : state) {
-        long before = gHeapAllocations.load(std::memory_order_relaxed);
+        long before = bench::HeapAllocations();
         manager->PlaySFX("robot_purple_rifle");
         // A full pool is the busy case; empty it now and then so plays keep finding sources.
         if (++plays % 16 == 0)
             for (AudioSource* s : pool) s->Stop();
-        allocations += gHeapAllocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::HeapAllocations() - before;
     }
-    ReportAllocations(state, allocations, "allocs_per_PlaySFX");
+    bench::ReportAllocations(state, allocations, "allocs_per_PlaySFX");
 }
 BENCHMARK(BM_PlaySFX);
 
@@ -90,14 +69,14 @@ void BM_AudioFrame(benchmark::State& state) {
     long allocations = 0;
     size_t next = 0;
     for (auto _ : state) {
-        long before = gHeapAllocations.load(std::memory_order_relaxed);
+        long before = bench::HeapAllocations();
         sources[next]->Play();
         next = (next + 1) % sources.size();
         h.engine().time.frameCount++;
         audio.LateFrame(h.engine());
-        allocations += gHeapAllocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::HeapAllocations() - before;
     }
-    ReportAllocations(state, allocations, "allocs_per_frame");
+    bench::ReportAllocations(state, allocations, "allocs_per_frame");
 }
 BENCHMARK(BM_AudioFrame);
 

@@ -23,7 +23,8 @@ void CollectSubtree(Object& root, std::vector<Object*>& out) {
 void RegisterBuiltinComponents();
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), resources(options_.resourcesDir) {
-    if (gCurrent) std::cerr << "warning: a second engine replaces the current one\n";
+    // Engines nest (a test may start a second one); the newest is the current one.
+    previous_ = gCurrent;
     gCurrent = this;
     RegisterBuiltinComponents();
     if (options_.seed) random.Seed(*options_.seed);
@@ -52,7 +53,7 @@ Engine::~Engine() {
     objects_.clear();
     owned_.clear();
     modules_.clear();
-    if (gCurrent == this) gCurrent = nullptr;
+    if (gCurrent == this) gCurrent = previous_;
 }
 
 Engine& Engine::Current() {

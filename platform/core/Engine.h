@@ -223,6 +223,7 @@ private:
     std::vector<EngineModule*> moduleOrder_;
     bool quitRequested_ = false;
     int exitStatus_ = 0;
+    Engine* previous_ = nullptr;
 };
 
 // ---- game-facing entry points on the current engine

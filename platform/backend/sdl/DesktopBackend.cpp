@@ -13,12 +13,7 @@
 #include "platform/backend/sdl/FrameDrawer.h"
 #include "platform/backend/sdl/WheelPinch.h"
 #include "platform/core/Engine.h"
-#if __has_include("platform/audio/AudioSystem.h")
 #include "platform/audio/AudioSystem.h"
-#define VF_DESKTOP_AUDIO 1
-#else
-#include "platform/backend/HeadlessBackend.h"
-#endif
 
 namespace platform {
 
@@ -107,11 +102,7 @@ bool DesktopBackend::Open(Engine& engine, std::string& error) {
         if (previous) previous(e);
         drawer_->Draw(e);
     };
-#ifdef VF_DESKTOP_AUDIO
     InstallAudio(engine, true);
-#else
-    InstallHeadlessModules(engine);
-#endif
     return true;
 }
 

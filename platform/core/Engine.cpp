@@ -743,7 +743,10 @@ bool Engine::ApplyObjectData(Object& o, const Json& data, LoadContext& ctx, std:
             // A template instance may set fields of a component its template already has.
             Component* c = nullptr;
             for (auto& existing : o.components_)
-                if (std::type_index(typeid(*existing)) == info->type) c = existing.get();
+                if (std::type_index(typeid(*existing)) == info->type) {
+                    c = existing.get();
+                    break;
+                }
             if (!c) c = o.Attach(info->create());
             for (auto f = cd.begin(); f != cd.end(); ++f) {
                 if (f.key() == "type") continue;

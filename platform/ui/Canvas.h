@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -18,6 +19,11 @@ public:
     void FitToScreen(Vec2 screen);
     // Screen rectangle (pixels, lower-left origin) of a transform under this canvas.
     Rect ScreenRect(const Transform& t, Vec2 screen);
+
+    // The canvas follows the screen from its creation on, so layout code that reads
+    // rectangles sees the real sizes.
+    void Awake() override { FitToScreen(engine().screenSize()); }
+    void Update() override { FitToScreen(engine().screenSize()); }
 };
 
 }  // namespace platform

@@ -97,3 +97,22 @@ TEST(Camera, ScreenAndWorldPointsRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiLayout, ACanvasHasTheScreenSizeFromItsCreationAndFollowsResizes) {
+    HarnessOptions o;
+    o.width = 1920;
+    o.height = 1080;
+    Harness h(o);
+    Object* canvasObj = Object::Create("Canvas");
+    auto* canvas = canvasObj->AddComponent<Canvas>();
+    canvas->referenceResolution = {1920, 1080};
+    EXPECT_EQ(canvasObj->transform().rect().width, 1920) << "before any frame";
+    h.engine().SetScreenSize(960, 1080);
+    h.Step(2);
+    Rect r = canvasObj->transform().rect();
+    EXPECT_NEAR(r.width / r.height, 960.0f / 1080.0f, 1e-4);
+}
+
+}  // namespace

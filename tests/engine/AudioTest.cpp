@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "harness/Harness.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/io/Files.h"
 
 using namespace platform;
 using vf::testing::Harness;
@@ -144,4 +151,73 @@ TEST(AudioOutput, WithoutADeviceTheGameRunsSilentAfterOneReport) {
     h.StepSeconds(s->clip->length + 0.1f);
     EXPECT_FALSE(s->isPlaying());
     EXPECT_EQ(h.crashReports().size(), 1u);
+}
+
+namespace {
+
+// Peak of a 16-bit or float WAV file's samples, 0..1; -1 when the file cannot be read.
+float WavPeak(const std::filesystem::path& file) {
+    auto bytes = files::ReadAll(file);
+    if (!bytes || bytes->size() < 44) return -1;
+    const std::string& b = *bytes;
+    auto u16 = [&](size_t at) { return unsigned(uint8_t(b[at])) | (unsigned(uint8_t(b[at + 1])) << 8); };
+    auto u32 = [&](size_t at) { return u16(at) | (u16(at + 2) << 16); };
+    unsigned format = 0, bits = 0;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        unsigned size = u32(at + 4);
+        if (b.compare(at, 4, "fmt ") == 0) {
+            format = u16(at + 8);
+            bits = u16(at + 22);
+            if (format == 0xFFFE) format = u16(at + 32);  // the extensible form names its format later
+        } else if (b.compare(at, 4, "data") == 0) {
+            float peak = 0;
+            size_t end = std::min(b.size(), at + 8 + size);
+            for (size_t s = at + 8; s + bits / 8 <= end; s += bits / 8) {
+                float v = 0;
+                if (format == 1 && bits == 16) v = float(int16_t(u16(s))) / 32768.0f;
+                else if (format == 3 && bits == 32) std::memcpy(&v, b.data() + s, 4);
+                peak = std::max(peak, std::fabs(v));
+            }
+            return peak;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return -1;
+}
+
+}  // namespace
+
+// Plays the main music for a moment through OpenAL's wave-file driver, which stands in for a
+// sound card, and returns the peak of what reached it (-1: no such driver here).
+float PeakHeardAtMasterVolume(float masterVolume) {
+    Harness scratch;
+    auto out = scratch.dataDir() / "out.wav";
+    auto conf = scratch.dataDir() / "alsoft.conf";
+    files::WriteAllAtomic(conf, "[general]\ndrivers = wave\n[wave]\nfile = " + out.string() + "\n");
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+    bool opened = false;
+    {
+        Harness player;
+        InstallAudio(player.engine(), true);
+        opened = AudioSystem::Of(player.engine()).hasDevice();
+        AudioListener::SetVolume(masterVolume);
+        AudioSource* music = MakeSource("sound/bgm_main", 0, true);
+        music->Play();
+        for (int i = 0; opened && i < 30; ++i) {
+            player.Step();
+            usleep(10000);  // the driver writes at the pace of a real device
+        }
+    }
+    unsetenv("ALSOFT_CONF");
+    unsetenv("ALSOFT_DRIVERS");
+    return opened ? WavPeak(out) : -1;
+}
+
+TEST(AudioOutput, WithADeviceTheMusicIsHeardUnlessTheMasterVolumeIsZero) {
+    float loud = PeakHeardAtMasterVolume(1);
+    // OpenAL reads its drivers once per process: run alone (as ctest does) to reach the file.
+    if (loud < 0) GTEST_SKIP() << "OpenAL's wave-file driver could not be opened in this process";
+    EXPECT_GT(loud, 0.05f) << "the music reached the device";
+    EXPECT_LT(PeakHeardAtMasterVolume(0), 0.001f) << "sound off silences the device";
 }

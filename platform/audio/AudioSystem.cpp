@@ -7,21 +7,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/OpenAlDevice.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
 
 namespace platform {
-
-// Registered here rather than next to the component: every backend links this file.
-static const ComponentType<AudioSource> kAudioSourceType("AudioSource", [](auto& t) {
-    t.Field("clip", &AudioSource::clip);
-    t.Field("volume", &AudioSource::volume);
-    t.Field("pitch", &AudioSource::pitch);
-    t.Field("loop", &AudioSource::loop);
-    t.Field("playOnAwake", &AudioSource::playOnAwake);
-    t.Field("priority", &AudioSource::priority);
-    t.Operation("Play", &AudioSource::Play);
-    t.Operation("Stop", &AudioSource::Stop);
-});
 
 namespace {
 int Rank(const AudioSource* s) { return std::clamp(s->priority, AudioSource::kMostImportant, AudioSource::kLeastImportant); }

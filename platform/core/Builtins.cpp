@@ -1,4 +1,5 @@
 // Registers the engine's own components so scene and template data can name them.
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
@@ -85,6 +86,16 @@ void RegisterBuiltinComponents() {
         t.Field("orthographicSize", &Camera::orthographicSize);
         t.Field("backgroundColor", &Camera::backgroundColor);
         t.Field("depth", &Camera::depth);
+    });
+    ComponentType<AudioSource>("AudioSource", [](auto& t) {
+        t.Field("clip", &AudioSource::clip);
+        t.Field("volume", &AudioSource::volume);
+        t.Field("pitch", &AudioSource::pitch);
+        t.Field("loop", &AudioSource::loop);
+        t.Field("playOnAwake", &AudioSource::playOnAwake);
+        t.Field("priority", &AudioSource::priority);
+        t.Operation("Play", &AudioSource::Play);
+        t.Operation("Stop", &AudioSource::Stop);
     });
     ComponentType<BoxCollider2D>("BoxCollider2D", [](auto& t) {
         t.Field("size", &BoxCollider2D::size);

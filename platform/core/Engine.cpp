@@ -14,6 +14,19 @@ namespace platform {
 namespace {
 Engine* gCurrent = nullptr;
 
+// "Root/Child/Grandchild" under the first root of that name that has the rest of the path.
+template <class Roots, class Accept>
+Object* FindUnderRoots(const Roots& roots, std::string_view path, Accept&& accept) {
+    std::string_view first = path.substr(0, path.find('/'));
+    std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
+    for (Object* r : roots) {
+        if (!accept(*r) || r->name != first) continue;
+        Transform* t = rest.empty() ? &r->transform() : r->transform().Find(rest);
+        if (t) return &t->object();
+    }
+    return nullptr;
+}
+
 void CollectSubtree(Object& root, std::vector<Object*>& out) {
     out.push_back(&root);
     for (Transform* c : root.transform().children()) CollectSubtree(c->object(), out);
@@ -75,7 +88,6 @@ void Engine::ReportCallbackError(const Component* c, const char* what, const cha
     crashReporter.Report(std::string(what) + where + ": " + message, crashReporter.uncaughtExceptionsFatal());
 }
 
-std::string Engine::DisplayPath(const std::filesystem::path& file) const { return resources.DisplayPath(file); }
 
 // ---------------------------------------------------------------- objects
 
@@ -238,14 +250,8 @@ void Engine::FindObjectsWithTag(std::string_view tag, std::vector<Object*>& out)
 }
 
 Object* Engine::FindPath(std::string_view path, bool includeInactive) const {
-    std::string_view first = path.substr(0, path.find('/'));
-    std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
-    for (Object* o : objects_) {
-        if (o->freed_ || o->transform().parent() || o->name != first) continue;
-        Transform* t = rest.empty() ? &o->transform() : o->transform().Find(rest);
-        if (t && (includeInactive || t->object().activeInHierarchy())) return &t->object();
-    }
-    return nullptr;
+    Object* found = FindUnderRoots(objects_, path, [](const Object& o) { return !o.freed_ && !o.transform().parent(); });
+    return found && (includeInactive || found->activeInHierarchy()) ? found : nullptr;
 }
 
 Object* Engine::Find(std::string_view nameOrPath) const {
@@ -349,18 +355,21 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     RoutineEntry& r = routines_[index];  // the vector may have grown meanwhile
     r.running = false;
     if (h.done() || r.dead) {
-        if (h.done() && h.promise().error) {
-            try {
-                std::rethrow_exception(h.promise().error);
-            } catch (const std::exception& e) {
-                ReportCallbackError(&owner, "routine", e.what());
-            } catch (...) {
-                ReportCallbackError(&owner, "routine", "unknown exception");
-            }
-        }
+        ReportRoutineError(&owner, h);
         KillRoutine(r);
     }
     return RoutineHandle(id);
+}
+
+void Engine::ReportRoutineError(const Component* owner, Routine::Handle h) {
+    if (!h.done() || !h.promise().error) return;
+    try {
+        std::rethrow_exception(h.promise().error);
+    } catch (const std::exception& e) {
+        ReportCallbackError(owner, "routine", e.what());
+    } catch (...) {
+        ReportCallbackError(owner, "routine", "unknown exception");
+    }
 }
 
 void Engine::KillRoutine(RoutineEntry& r) {
@@ -421,18 +430,8 @@ void Engine::ResumeRoutines() {
         h.resume();
         --routineDepth_;
         routines_[i].running = false;
-        if (h.done()) {
-            if (h.promise().error) {
-                try {
-                    std::rethrow_exception(h.promise().error);
-                } catch (const std::exception& e) {
-                    ReportCallbackError(owner, "routine", e.what());
-                } catch (...) {
-                    ReportCallbackError(owner, "routine", "unknown exception");
-                }
-            }
-            KillRoutine(routines_[i]);
-        } else if (routines_[i].dead) {
+        if (h.done() || routines_[i].dead) {
+            ReportRoutineError(owner, h);
             KillRoutine(routines_[i]);
         }
     }
@@ -473,13 +472,7 @@ void Engine::RunUpdate(void (Component::*fn)()) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (!c->started_ || !c->enabled_ || c->destroyed_ || !c->object_->activeInHierarchy_) continue;
-        try {
-            (c->*fn)();
-        } catch (const std::exception& e) {
-            ReportCallbackError(c, "update", e.what());
-        } catch (...) {
-            ReportCallbackError(c, "update", "unknown exception");
-        }
+        SafeCall(c, "update", [&] { (c->*fn)(); });
     }
 }
 
@@ -561,22 +554,13 @@ bool Engine::BuildScene(const std::string& name, std::vector<Object*>& roots, st
                                               : resources.lastError();
         return false;
     }
-    std::string file = DisplayPath(data->file);
+    std::string file = resources.DisplayPath(data->file);
     if (!data->data.is_object() || !data->data.contains("objects") || !data->data["objects"].is_array()) {
         error = file + ": a scene is an object with an \"objects\" array";
         return false;
     }
     LoadContext ctx(file, resources);
-    ctx.findObject = [&roots](std::string_view p) -> Object* {
-        std::string_view first = p.substr(0, p.find('/'));
-        std::string_view rest = first.size() < p.size() ? p.substr(first.size() + 1) : std::string_view{};
-        for (Object* r : roots)
-            if (r->name == first) {
-                Transform* t = rest.empty() ? &r->transform() : r->transform().Find(rest);
-                if (t) return &t->object();
-            }
-        return nullptr;
-    };
+    ctx.findObject = [&roots](std::string_view p) { return FindUnderRoots(roots, p, [](const Object&) { return true; }); };
     bool ok = true;
     for (const Json& obj : data->data["objects"]) {
         Object* o = BuildTree(obj, ctx, nullptr, error, 0);
@@ -600,23 +584,27 @@ bool Engine::BuildScene(const std::string& name, std::vector<Object*>& roots, st
     return ok;
 }
 
-Object* Engine::Instantiate(const Template& tmpl, const Vec3* position, Transform* parent, std::string* errorOut) {
-    LoadContext ctx(DisplayPath(tmpl.file), resources);
-    std::string error;
-    Object* root = BuildTree(tmpl.data, ctx, nullptr, error, 0);
-    if (root) {
-        ctx.findObject = [root](std::string_view p) -> Object* {
-            if (p.empty() || p == ".") return root;
-            Transform* t = root->transform().Find(p);
-            return t ? &t->object() : nullptr;
-        };
-        std::string e = ctx.ResolveDeferred();
-        if (!e.empty()) {
-            error = ctx.file() + ": " + e;
-            DiscardBuilt(root);
-            root = nullptr;
-        }
+Object* Engine::BuildTemplate(const Template& tmpl, std::string& error, int depth) {
+    LoadContext ctx(resources.DisplayPath(tmpl.file), resources);
+    Object* root = BuildTree(tmpl.data, ctx, nullptr, error, depth);
+    if (!root) return nullptr;
+    // References inside a template are paths from its root.
+    ctx.findObject = [root](std::string_view p) -> Object* {
+        if (p.empty() || p == ".") return root;
+        Transform* t = root->transform().Find(p);
+        return t ? &t->object() : nullptr;
+    };
+    if (std::string e = ctx.ResolveDeferred(); !e.empty()) {
+        error = ctx.file() + ": " + e;
+        DiscardBuilt(root);
+        return nullptr;
     }
+    return root;
+}
+
+Object* Engine::Instantiate(const Template& tmpl, const Vec3* position, Transform* parent, std::string* errorOut) {
+    std::string error;
+    Object* root = BuildTemplate(tmpl, error, 0);
     if (!root) {
         crashReporter.LogException("template '" + tmpl.path + "' could not be instantiated: " + error);
         if (errorOut) *errorOut = error;
@@ -670,19 +658,8 @@ Object* Engine::BuildTree(const Json& data, LoadContext& ctx, Transform* parent,
                     (resources.lastError().empty() ? "does not exist" : resources.lastError());
             return nullptr;
         }
-        LoadContext inner(DisplayPath(tmpl->file), resources);
-        o = BuildTree(tmpl->data, inner, nullptr, error, depth + 1);
+        o = BuildTemplate(*tmpl, error, depth + 1);
         if (!o) return nullptr;
-        inner.findObject = [o](std::string_view p) -> Object* {
-            if (p.empty() || p == ".") return o;
-            Transform* t = o->transform().Find(p);
-            return t ? &t->object() : nullptr;
-        };
-        if (std::string e = inner.ResolveDeferred(); !e.empty()) {
-            error = inner.file() + ": " + e;
-            DiscardBuilt(o);
-            return nullptr;
-        }
     } else {
         o = NewObject("Object");
     }

@@ -188,11 +188,13 @@ private:
     void AwakeObject(Object& o);
     void QueueStart(Component& c);
     void PutInWorld(Object& root, Scene* scene);
-    std::string DisplayPath(const std::filesystem::path& file) const;
+    void ReportRoutineError(const Component* owner, Routine::Handle h);
     void KillRoutine(RoutineEntry& r);
     void PruneDeadRoutines();
     Object* NewObject(std::string name);
     Object* BuildTree(const Json& data, class LoadContext& ctx, Transform* parent, std::string& error, int depth);
+    // A template's object tree with its references resolved; none (error says why) on bad data.
+    Object* BuildTemplate(const Template& tmpl, std::string& error, int depth);
     bool ApplyObjectData(Object& o, const Json& data, LoadContext& ctx, std::string& error, int depth);
     bool BuildScene(const std::string& name, std::vector<Object*>& roots, std::string& error);
 

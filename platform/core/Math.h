@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace platform {
 
@@ -55,5 +56,8 @@ struct Rect {
 };
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// "RRGGBB" or "RRGGBBAA" (no '#'); false for anything else.
+bool ParseHexColor(std::string_view hex, Color& out);
 
 }  // namespace platform

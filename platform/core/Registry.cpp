@@ -1,7 +1,5 @@
 #include "platform/core/Registry.h"
 
-#include <charconv>
-
 namespace platform {
 
 ComponentRegistry& ComponentRegistry::Get() {
@@ -40,16 +38,8 @@ bool ComponentRegistry::Invoke(Component& c, std::string_view operation) const {
 std::string FieldCodec<Color>::Read(const Json& j, LoadContext&, Color& out) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
-        if (s.size() != 7 && s.size() != 9) return "expected \"#RRGGBB\" or \"#RRGGBBAA\"";
-        if (s[0] != '#') return "expected a colour starting with '#'";
-        float parts[4] = {1, 1, 1, 1};
-        for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
-            unsigned v = 0;
-            auto r = std::from_chars(s.data() + 1 + i * 2, s.data() + 3 + i * 2, v, 16);
-            if (r.ec != std::errc() || r.ptr != s.data() + 3 + i * 2) return "bad hex digits in \"" + s + "\"";
-            parts[i] = float(v) / 255.0f;
-        }
-        out = {parts[0], parts[1], parts[2], parts[3]};
+        if (s.empty() || s[0] != '#' || !ParseHexColor(std::string_view(s).substr(1), out))
+            return "expected \"#RRGGBB\" or \"#RRGGBBAA\", not \"" + s + "\"";
         return {};
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {

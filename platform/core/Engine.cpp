@@ -482,6 +482,7 @@ void Engine::Frame(float deltaTime) {
     time.deltaTime = dt;
     time.time += dt;
 
+    for (auto* m : moduleOrder_) m->FrameStart(*this);
     ProcessPendingSceneLoad();
     RunStarts();
 
@@ -495,6 +496,7 @@ void Engine::Frame(float deltaTime) {
     }
 
     DispatchPointerEvents(*this);
+    for (auto* m : moduleOrder_) m->BeforeUpdate(*this);
     RunUpdate(&Component::Update);
     ResumeRoutines();
     RunUpdate(&Component::LateUpdate);

@@ -1,13 +1,23 @@
 #include "GameManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <typeindex>
+
+#include "PulseBase.h"
 #include "SoundManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/io/Files.h"
 #include "platform/io/Json.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/Resources.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/ui/ScrollRect.h"
 
 using namespace platform;
 
@@ -27,10 +37,11 @@ std::filesystem::path RecordPath(int number) {
 }
 
 // Writes one SaveData as a whole file; a failure is reported and the previous file stays whole.
-void WriteSaveData(const GameManager::SaveData& data, const std::filesystem::path& path) {
+bool WriteSaveData(const GameManager::SaveData& data, const std::filesystem::path& path) {
     std::string error;
-    if (!files::WriteAllAtomic(path, json::ToJson(data), &error))
-        Crashlytics::LogException(std::string(kCustomException) + " progress could not be written: " + error);
+    if (files::WriteAllAtomic(path, json::ToJson(data), &error)) return true;
+    Crashlytics::LogException(std::string(kCustomException) + " progress could not be written: " + error);
+    return false;
 }
 
 // Parses a save or record file; none (with why) when it is not a SaveData object.
@@ -113,13 +124,13 @@ void GameManager::SaveProgress() {
     WriteSaveData(*saveData, SavePath());
 }
 
-void GameManager::SaveNewRecords() {
-    if (!saveData) return;
+bool GameManager::SaveNewRecords() {
+    if (!saveData) return false;
     int n = 0;
     do {
         ++n;
     } while (files::Exists(RecordPath(n)));
-    WriteSaveData(*saveData, RecordPath(n));
+    return WriteSaveData(*saveData, RecordPath(n));
 }
 
 std::vector<GameManager::SaveData> GameManager::LoadClearedRecords() {
@@ -258,14 +269,876 @@ void GameManager::ChangeFontsInObject(Object* obj) {
 
 // ---------------------------------------------------------------- main screen
 
-void GameManager::InitializeUI(bool /*language_update*/) {
-    // Filled by the main-screen code: finds the menus, sets their texts and binds their buttons.
+namespace {
+
+// A main-screen object, component or resource that the scene or the resources lack.
+struct MissingPart : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Runs one step of the menus; a missing part or a reference to an object that is gone stops
+// the step with a report, and the game goes on.
+template <class F>
+bool Guarded(const char* step, F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const MissingPart& e) {
+        Crashlytics::LogException(std::string(kCustomException) + " " + step + ": " + e.what());
+    } catch (const MissingReference& e) {
+        Crashlytics::LogException(std::string(kCustomException) + " " + step + ": " + e.what());
+    }
+    return false;
 }
 
-void GameManager::OpenDifficultyPanel() {
-    // Filled by the main-screen code: shows the difficulty choice.
+template <class T>
+std::string KindName() {
+    const ComponentTypeInfo* info = ComponentRegistry::Get().Find(std::type_index(typeid(T)));
+    return info ? info->name : "component";
+}
+
+// The one checked lookup of the menus: the object at path under `under`, and its component.
+template <class T>
+T& Need(Object* under, std::string_view path) {
+    if (!under) throw MissingPart("the parent of " + std::string(path) + " is gone");
+    Transform* t = under->transform().Find(path);
+    if (!t) throw MissingPart(under->Path() + "/" + std::string(path) + " is missing");
+    if constexpr (std::is_same_v<T, Object>) {
+        return t->object();
+    } else {
+        T* c = t->object().template GetComponent<T>();
+        if (!c) throw MissingPart(t->object().Path() + " has no " + KindName<T>());
+        return *c;
+    }
+}
+
+// The label of an object: the first text on it or among its descendants.
+Text& Label(Object& o) {
+    Text* t = o.GetComponentInChildren<Text>(true);
+    if (!t) throw MissingPart(o.Path() + " has no text label");
+    return *t;
+}
+
+template <class T>
+const T& NeedResource(const std::string& path) {
+    const T* asset = ResourceLoader::Load<T>(path);
+    if (!asset) {
+        const std::string& why = Engine::Current().resources.lastError();
+        throw MissingPart("resource " + path + (why.empty() ? " does not exist" : " cannot be loaded: " + why));
+    }
+    return *asset;
+}
+
+void PlayClick() {
+    if (SoundManager::Instance) SoundManager::Instance->PlayUISound("click");
+}
+
+void SetActive(const Ref<Object>& o, bool on) {
+    if (Object* obj = o.get()) obj->SetActive(on);
+}
+
+int32_t Saturate(int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+bool Contains(const std::vector<std::string>& list, std::string_view id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+float SlideProgress(float t) { return std::clamp(1.0f - std::pow(1.0f - t / 0.5f, 3.0f), 0.0f, 1.0f); }
+
+const char* const kDifficultyNames[] = {"Easy", "Normal", "Hard"};
+const char* const kDifficultySprites[] = {"Sprites/UI/ui_button_yeondu", "Sprites/UI/ui_button_blue",
+                                          "Sprites/UI/ui_button_red"};
+
+// The stage graph: the stages that clearing each stage opens.
+const std::vector<std::vector<int>> kNextStages = {
+    {2},          {3, 8},      {4},      {3, 5},         {4, 6, 14}, {5, 7, 19}, {},
+    {9, 11},      {10},        {},       {8, 12, 17},    {11, 13, 15}, {12, 14}, {5, 13},
+    {12, 16},     {15, 18, 20, 21},      {11, 18},       {17, 16},   {6, 20},    {16, 19}, {},
+};
+
+std::string StageId(int n) { return "Stage_" + std::to_string(n); }
+
+}  // namespace
+
+bool GameManager::FinishedCampaign() const { return saveData && Contains(saveData->clearedStages, "Stage_21"); }
+
+std::function<void()> GameManager::Action(const char* name, std::function<void(GameManager&)> act) {
+    Ref<GameManager> self(this);
+    return [self, name, act = std::move(act)] {
+        if (GameManager* gm = self.get()) Guarded(name, [&] { act(*gm); });
+    };
+}
+
+void GameManager::Bind(Button& button, const char* name, std::function<void(GameManager&)> act) {
+    button.onClick.RemoveAllListeners();
+    button.onClick.AddListener(Action(name, std::move(act)));
+}
+
+void GameManager::StartSlide(Routine routine) { StartCoroutine(std::move(routine)); }
+
+void GameManager::InitializeUI(bool language_update) {
+    if (!saveData) return;  // the start-up stopped before the save was read
+    Guarded("InitializeUI", [&] {
+        ChangeFontsInScene();
+        FindInterface(language_update);
+        SetLabels();
+
+        // The sound switch shows the stored state; anything but 0 or 1 leaves the icon alone.
+        const int sound = PlayerPrefs::GetInt("sound", 0);
+        if (sound == 1) {
+            SoundImage->sprite = SoundOnImage;
+            SoundImage->color.a = 1;
+        } else if (sound == 0) {
+            SoundImage->sprite = SoundOffImage;
+            SoundImage->color.a = 0.7f;
+        }
+
+        const float privacySpacing = langCode == "eng" ? -6.0f : langCode == "kor" ? 0.0f : -5.0f;
+        const float clearSpacing = langCode == "eng" ? -3.0f : langCode == "kor" ? 0.0f : -5.0f;
+        Label(PrivacySettingsButton->object()).characterSpacing = privacySpacing;
+        Label(ClearProgressButton->object()).characterSpacing = clearSpacing;
+        ClearedStagesText->fontSize = langCode == "ger" ? 42.0f : 44.0f;
+
+        // The story of the current language; the old one goes at the end of the frame.
+        Object& storyContent = Need<Object>(StoryPanel.get(), "Scroll View/Viewport/Content");
+        for (Transform* child : storyContent.transform().children()) Object::Destroy(&child->object());
+        const std::string storyPath = "Prefabs/StoryContent_" + (IsOfficial(langCode) ? langCode : std::string("eng"));
+        if (!Object::Instantiate(NeedResource<Template>(storyPath), &storyContent.transform()))
+            throw MissingPart(storyPath + " could not be built");
+
+        BindButtons();
+
+        SkyCrystalText->text = std::to_string(saveData->skyCrystal);
+        VioletCrystalText->text = std::to_string(saveData->violetCrystal);
+        ClearedStagesText->text =
+            GetLocalizedText("ClearedStages") + " " + std::to_string(saveData->clearedStages.size());
+        UpdateDifficulty();
+        if (language_update) return;
+
+        // The map panel waits above the screen, as large as the reference rectangle allows.
+        const Rect size = rt_SizePanel->transform().rect();
+        MapPanel->transform().sizeDelta = {size.width - 600, size.height - 200};
+        MapPanel->transform().anchoredPosition = {0, size.height};
+
+        LeftPanels = {UpgradesPanel, StoryPanel, SettingsPanel, RecordsPanel};
+        Buttons = {UpgradesButton,        StoryButton,           StartBattleButton,      SettingsButton,
+                   RecordsButton,         CloseStoryPanelButton, CloseMapButton,         CloseUpgradesPanelButton,
+                   UpgradeHPButton,       UpgradeAttackButton,   UpgradeDefenseButton,   UpgradeRangeButton,
+                   UpgradeCooldownButton, CloseSettingsPanelButton, ClearProgressButton, LanguagesButton,
+                   SoundOnOffButton,      CloseRecordsPanelButton, GoGoButton,           ExitGameButton,
+                   PrivacySettingsButton};
+
+        StagesInitialization();
+
+        if (FinishedCampaign()) {
+            std::string line = GetLocalizedText("Difficulty");
+            if (saveData->difficulty >= 0 && saveData->difficulty <= 2)
+                line += " " + GetLocalizedText(kDifficultyNames[saveData->difficulty]);
+            OpenNotificationPanel(GetLocalizedText("EndingStory") + "\n\n" + line + "\n" + GetLocalizedText("End"),
+                                  false);
+        }
+    });
+}
+
+void GameManager::FindInterface(bool language_update) {
+    Object* canvas = Object::FindWithTag("Canvas");
+    if (!canvas) throw MissingPart("no object is tagged Canvas");
+    auto panel = [&](const char* path) { return &Need<Object>(canvas, path); };
+
+    rt_SizePanel = panel("SizePanel");
+    MenuPanel = panel("MenuPanel");
+    StartBattleButton = &Need<Button>(MenuPanel.get(), "StartBattle");
+    StoryButton = &Need<Button>(MenuPanel.get(), "Story");
+    RecordsButton = &Need<Button>(MenuPanel.get(), "Records");
+    SettingsButton = &Need<Button>(MenuPanel.get(), "Settings");
+    CurrentStatePanel = panel("CurrentStatePanel");
+    ClearedStagesText = &Need<Text>(CurrentStatePanel.get(), "ClearedStagesText");
+    SkyCrystalText = &Need<Text>(CurrentStatePanel.get(), "SkyCrystalText");
+    VioletCrystalText = &Need<Text>(CurrentStatePanel.get(), "VioletCrystalText");
+    UpgradesButton = &Need<Button>(CurrentStatePanel.get(), "Upgrades");
+    MapPanel = panel("MapPanel");
+    CloseMapButton = &Need<Button>(MapPanel.get(), "CloseButton");
+    GoGoButton = &Need<Button>(MapPanel.get(), "StartBattle");
+    Map = &Need<Object>(MapPanel.get(), "Scroll View/Viewport/Content/Map");
+
+    UpgradesPanel = panel("UpgradesPanel");
+    Object* up = UpgradesPanel.get();
+    UpgradesTitle = &Need<Text>(up, "UpgradesTitle");
+    CloseUpgradesPanelButton = &Need<Button>(up, "CloseButton");
+    HPText = &Need<Text>(up, "HPText");
+    AttackText = &Need<Text>(up, "AttackText");
+    DefenseText = &Need<Text>(up, "DefenseText");
+    RangeText = &Need<Text>(up, "RangeText");
+    CooldownText = &Need<Text>(up, "CooldownText");
+    HPText_number = &Need<Text>(up, "HPText_number");
+    AttackText_number = &Need<Text>(up, "AttackText_number");
+    DefenseText_number = &Need<Text>(up, "DefenseText_number");
+    RangeText_number = &Need<Text>(up, "RangeText_number");
+    CooldownText_number = &Need<Text>(up, "CooldownText_number");
+    UpgradeHPButton = &Need<Button>(up, "UpgradeHPButton");
+    UpgradeAttackButton = &Need<Button>(up, "UpgradeAttackButton");
+    UpgradeDefenseButton = &Need<Button>(up, "UpgradeDefenseButton");
+    UpgradeRangeButton = &Need<Button>(up, "UpgradeRangeButton");
+    UpgradeCooldownButton = &Need<Button>(up, "UpgradeCooldownButton");
+    VioletPriceHP = &Need<Text>(up, "VioletPriceHP");
+    SkyPriceHP = &Need<Text>(up, "SkyPriceHP");
+    VioletPriceAttack = &Need<Text>(up, "VioletPriceAttack");
+    SkyPriceAttack = &Need<Text>(up, "SkyPriceAttack");
+    VioletPriceDefense = &Need<Text>(up, "VioletPriceDefense");
+    SkyPriceDefense = &Need<Text>(up, "SkyPriceDefense");
+    VioletPriceRange = &Need<Text>(up, "VioletPriceRange");
+    SkyPriceRange = &Need<Text>(up, "SkyPriceRange");
+    VioletPriceCooldown = &Need<Text>(up, "VioletPriceCooldown");
+    SkyPriceCooldown = &Need<Text>(up, "SkyPriceCooldown");
+
+    StoryPanel = panel("StoryPanel");
+    CloseStoryPanelButton = &Need<Button>(StoryPanel.get(), "CloseButton");
+    Need<Object>(StoryPanel.get(), "Scroll View/Viewport/Content");
+    StoryTitle = &Need<Text>(StoryPanel.get(), "StoryTitle");
+
+    SettingsPanel = panel("SettingsPanel");
+    Object* settings = SettingsPanel.get();
+    LanguagesButton = &Need<Button>(settings, "Languages");
+    SoundOnOffButton = &Need<Button>(settings, "SoundOnOff");
+    Transform* icon = SoundOnOffButton->transform().GetChild(0);
+    if (!icon) throw MissingPart(SoundOnOffButton->object().Path() + " has no icon child");
+    SoundImage = icon->object().GetComponent<Image>();
+    if (!SoundImage) throw MissingPart(icon->object().Path() + " has no Image");
+    SoundOnImage = &NeedResource<Sprite>("Sprites/UI/SoundOn");
+    SoundOffImage = &NeedResource<Sprite>("Sprites/UI/SoundOff");
+    ClearProgressButton = &Need<Button>(settings, "ClearProgress");
+    CloseSettingsPanelButton = &Need<Button>(settings, "CloseButton");
+    SettingsTitle = &Need<Text>(settings, "SettingsTitle");
+    ExitGameButton = &Need<Button>(settings, "ExitGame");
+    PrivacySettingsButton = &Need<Button>(settings, "PrivacySettings");
+    // Shown again by the settings panel when the privacy options are required.
+    if (!language_update) PrivacySettingsButton->object().SetActive(false);
+
+    CoverPanel = panel("CoverPanel");
+    ConfirmPanel = panel("ConfirmPanel");
+    ConfirmTitle = &Need<Text>(ConfirmPanel.get(), "ConfirmTitle");
+    ConfirmContent = &Need<Text>(ConfirmPanel.get(), "ConfirmContent");
+    ConfirmYesButton = &Need<Button>(ConfirmPanel.get(), "YesButton");
+    ConfirmNoButton = &Need<Button>(ConfirmPanel.get(), "NoButton");
+    RecordsPanel = panel("RecordsPanel");
+    RecordsTitle = &Need<Text>(RecordsPanel.get(), "RecordsTitle");
+    RecordsTransform = &Need<Object>(RecordsPanel.get(), "Scroll View/Viewport/Content");
+    CloseRecordsPanelButton = &Need<Button>(RecordsPanel.get(), "CloseButton");
+    NotificationPanel = panel("NotificationPanel");
+    NotificationContent = &Need<Text>(NotificationPanel.get(), "NotificationContent");
+    OkayButton = &Need<Button>(NotificationPanel.get(), "OkayButton");
+    DifficultyPanel = panel("DifficultyPanel");
+    EasyButton = &Need<Button>(DifficultyPanel.get(), "Easy");
+    NormalButton = &Need<Button>(DifficultyPanel.get(), "Normal");
+    HardButton = &Need<Button>(DifficultyPanel.get(), "Hard");
+    DifficultySelection = &Need<Text>(DifficultyPanel.get(), "DifficultySelection");
+    Difficulty = &Need<Image>(canvas, "Difficulty");
+    DifficultyText = &Label(Difficulty->object());
+    RecordsContentPrefab = &NeedResource<Template>("Prefabs/RecordsContentPrefab");
+    DevButton = &Need<Button>(canvas, "DevButton");
+    DevButton_Map = &Need<Button>(MapPanel.get(), "DevButton");
+    DevButton_language = &Need<Button>(canvas, "DevButton_language");
+}
+
+std::string GameManager::SecondLanguageName() const {
+    if (langCode != "eng") return GetLocalizedText("SecondLanguage");
+    if (secondLangCode == "kor") return "Korean";
+    if (secondLangCode == "spa") return "Spanish";
+    if (secondLangCode == "fra") return "French";
+    if (secondLangCode == "ita") return "Italian";
+    if (secondLangCode == "ger") return "German";
+    return "";
+}
+
+void GameManager::SetLabels() {
+    auto set = [this](Text& t, const char* key) { t.text = GetLocalizedText(key); };
+    set(Label(StartBattleButton->object()), "StartBattleButton");
+    set(Label(StoryButton->object()), "StoryButton");
+    set(Label(RecordsButton->object()), "RecordsButton");
+    set(Label(SettingsButton->object()), "SettingsButton");
+    set(Label(UpgradesButton->object()), "UpgradesButton");
+    set(Label(CloseUpgradesPanelButton->object()), "CloseButton");
+    set(*AttackText, "Attack");
+    set(*DefenseText, "Defense");
+    set(*HPText, "HP");
+    set(*RangeText, "Range");
+    set(*CooldownText, "Cooldown");
+    for (Button* b : {UpgradeHPButton.get(), UpgradeAttackButton.get(), UpgradeDefenseButton.get(),
+                      UpgradeRangeButton.get(), UpgradeCooldownButton.get()})
+        set(Label(b->object()), "UpgradeButton");
+    set(*UpgradesTitle, "UpgradesButton");
+    set(Label(CloseStoryPanelButton->object()), "CloseButton");
+    set(*StoryTitle, "StoryButton");
+    set(*SettingsTitle, "SettingsButton");
+    set(Label(ClearProgressButton->object()), FinishedCampaign() ? "NewCampaign" : "ClearProgressButton");
+    set(Label(ConfirmYesButton->object()), "Yes");
+    set(Label(ConfirmNoButton->object()), "No");
+    set(*RecordsTitle, "RecordsButton");
+    set(Label(CloseRecordsPanelButton->object()), "CloseButton");
+    set(Label(OkayButton->object()), "OkayButton");
+    set(Label(ExitGameButton->object()), "ExitGameButton");
+    set(Label(CloseMapButton->object()), "CloseButton");
+    set(Label(GoGoButton->object()), "StartBattleButton");
+    set(Label(EasyButton->object()), "Easy");
+    set(Label(NormalButton->object()), "Normal");
+    set(Label(HardButton->object()), "Hard");
+    set(*DifficultySelection, "SelectDifficulty");
+    set(Label(PrivacySettingsButton->object()), "PrivacySettingsButton");
+    set(Label(CloseSettingsPanelButton->object()), "CloseButton");
+
+    // The Languages button names the language it switches to; in English by its English name.
+    Text& languages = Label(LanguagesButton->object());
+    if (langCode != "eng") {
+        languages.text = GetLocalizedText("SecondLanguage");
+    } else if (std::string name = SecondLanguageName(); !name.empty()) {
+        languages.text = name;
+    }
+}
+
+void GameManager::BindButtons() {
+    using GM = GameManager;
+    auto slide = [](ObjectRef GM::*panel, bool opening) {
+        return [panel, opening](GM& gm) { gm.StartSlide(gm.LeftPanelControl(gm.*panel, opening, true)); };
+    };
+    Bind(*StartBattleButton, "StartBattle", [](GM& gm) { gm.StartSlide(gm.MapPanelControl(true, true)); });
+    Bind(*CloseMapButton, "CloseMap", [](GM& gm) { gm.StartSlide(gm.MapPanelControl(false, true)); });
+    Bind(*UpgradesButton, "OpenUpgrades", slide(&GM::UpgradesPanel, true));
+    Bind(*CloseUpgradesPanelButton, "CloseUpgrades", slide(&GM::UpgradesPanel, false));
+    Bind(*CloseStoryPanelButton, "CloseStory", slide(&GM::StoryPanel, false));
+    Bind(*StoryButton, "OpenStory", slide(&GM::StoryPanel, true));
+    Bind(*UpgradeHPButton, "UpgradeHP", [](GM& gm) { gm.OpenConfirmPanel("UpgradeHP"); });
+    Bind(*UpgradeAttackButton, "UpgradeAttack", [](GM& gm) { gm.OpenConfirmPanel("UpgradeAttack"); });
+    Bind(*UpgradeDefenseButton, "UpgradeDefense", [](GM& gm) { gm.OpenConfirmPanel("UpgradeDefense"); });
+    Bind(*UpgradeRangeButton, "UpgradeRange", [](GM& gm) { gm.OpenConfirmPanel("UpgradeRange"); });
+    Bind(*UpgradeCooldownButton, "UpgradeCooldown", [](GM& gm) { gm.OpenConfirmPanel("UpgradeCooldown"); });
+    Bind(*SettingsButton, "OpenSettings", slide(&GM::SettingsPanel, true));
+    Bind(*CloseSettingsPanelButton, "CloseSettings", slide(&GM::SettingsPanel, false));
+    const char* reset = FinishedCampaign() ? "new_campaign" : "clear_progress";
+    Bind(*ClearProgressButton, "ClearProgressButton", [reset](GM& gm) { gm.OpenConfirmPanel(reset); });
+    Bind(*SoundOnOffButton, "SoundOnOff", [](GM& gm) { gm.SoundOnOff(); });
+    Bind(*LanguagesButton, "Languages", [](GM& gm) { gm.OpenConfirmPanel("language_change"); });
+    Bind(*RecordsButton, "OpenRecords", slide(&GM::RecordsPanel, true));
+    Bind(*CloseRecordsPanelButton, "CloseRecords", slide(&GM::RecordsPanel, false));
+    Bind(*ExitGameButton, "ExitGame", [](GM&) { Application::Quit(); });
+    Bind(*EasyButton, "Easy", [](GM& gm) { gm.SelectDifficulty(0); });
+    Bind(*NormalButton, "Normal", [](GM& gm) { gm.SelectDifficulty(1); });
+    Bind(*HardButton, "Hard", [](GM& gm) { gm.SelectDifficulty(2); });
+    BindPrivacyButton();
+    Bind(*DevButton, "DevButton", [](GM& gm) { gm.DevButton_CrystalsCharge(); });
+    Bind(*DevButton_language, "DevButton_language", [](GM& gm) { gm.DevButton_LanguageChange(); });
+}
+
+// ---------------------------------------------------------------- dialogs
+
+void GameManager::OpenConfirmPanel(const std::string& confirm_what) {
+    PlayClick();
+    SetActive(CoverPanel, true);
+    Bind(*ConfirmNoButton, "No", [](GameManager& gm) { gm.CloseConfirmPanel(); });
+
+    struct Row {
+        const char* what;
+        const char* titleKey;  // none: an empty title
+        const char* contentKey;
+        std::function<void(GameManager&)> yes;
+    };
+    const Row rows[] = {
+        {"clear_progress", "ClearProgressButton", "ClearProgressContent", [](GameManager& gm) { gm.ClearProgress(); }},
+        {"language_change", nullptr, "ChangeLanguageContent", [](GameManager& gm) { gm.ChangeLanguage(); }},
+        {"new_campaign", "NewCampaign", "NewCampaignContent", [](GameManager& gm) { gm.StartNewCampaign(); }},
+        {"UpgradeHP", nullptr, "UpgradeHPConfirm", [](GameManager& gm) { gm.UpgradeStat("hp"); }},
+        {"UpgradeAttack", nullptr, "UpgradeAttackConfirm", [](GameManager& gm) { gm.UpgradeStat("attack"); }},
+        {"UpgradeDefense", nullptr, "UpgradeDefenseConfirm", [](GameManager& gm) { gm.UpgradeStat("defense"); }},
+        {"UpgradeRange", nullptr, "UpgradeRangeConfirm", [](GameManager& gm) { gm.UpgradeStat("range"); }},
+        {"UpgradeCooldown", nullptr, "UpgradeCooldownConfirm", [](GameManager& gm) { gm.UpgradeStat("cooldown"); }},
+    };
+    for (const Row& row : rows) {
+        if (confirm_what != row.what) continue;
+        ConfirmTitle->text = row.titleKey ? GetLocalizedText(row.titleKey) : std::string();
+        ConfirmContent->text = GetLocalizedText(row.contentKey);
+        if (confirm_what == "language_change") ConfirmContent->text += "\n[ " + SecondLanguageName() + " ]";
+        Bind(*ConfirmYesButton, row.what, row.yes);
+        break;
+    }
+    SetActive(ConfirmPanel, true);
 }
 
 void GameManager::CloseConfirmPanel() {
-    // Filled by the main-screen code: hides the confirmation dialog and its cover.
+    SetActive(ConfirmPanel, false);
+    SetActive(CoverPanel, false);
+}
+
+void GameManager::OpenNotificationPanel(const std::string& content, bool difficultyNext) {
+    SetActive(CoverPanel, true);
+    NotificationContent->text = content;
+    if (difficultyNext)
+        Bind(*OkayButton, "OkayButton", [](GameManager& gm) { gm.CloseNotificationPanelAndOpenDifficulty(); });
+    else
+        Bind(*OkayButton, "OkayButton", [](GameManager& gm) { gm.CloseNotificationPanel(); });
+    SetActive(NotificationPanel, true);
+}
+
+void GameManager::CloseNotificationPanel() {
+    SetActive(NotificationPanel, false);
+    SetActive(CoverPanel, false);
+}
+
+void GameManager::CloseNotificationPanelAndOpenDifficulty() {
+    SetActive(NotificationPanel, false);
+    OpenDifficultyPanel();
+}
+
+// ---------------------------------------------------------------- difficulty
+
+void GameManager::OpenDifficultyPanel() {
+    SetActive(CoverPanel, true);
+    SetActive(DifficultyPanel, true);
+}
+
+void GameManager::SelectDifficulty(int x) {
+    PlayClick();
+    saveData->difficulty = x;
+    saveData->difficulty_selected = true;
+    SetActive(DifficultyPanel, false);
+    SetActive(CoverPanel, false);
+    SaveProgress();
+    UpdateDifficulty();
+    static const char* const kEvents[] = {"Difficulty_Easy", "Difficulty_Normal", "Difficulty_Hard"};
+    if (x >= 0 && x <= 2) Analytics::LogEvent(kEvents[x]);
+}
+
+void GameManager::UpdateDifficulty() {
+    if (!saveData->difficulty_selected) {
+        Difficulty->object().SetActive(false);
+        return;
+    }
+    const int d = saveData->difficulty;
+    if (d >= 0 && d <= 2) {
+        Difficulty->sprite = &NeedResource<Sprite>(kDifficultySprites[d]);
+        DifficultyText->text = GetLocalizedText(kDifficultyNames[d]);
+    }
+    Difficulty->object().SetActive(true);
+}
+
+// ---------------------------------------------------------------- developer buttons
+
+void GameManager::DevButton_CrystalsCharge() {
+    saveData->violetCrystal = Saturate(int64_t(saveData->violetCrystal) + 1000);
+    saveData->skyCrystal = Saturate(int64_t(saveData->skyCrystal) + 1000);
+    SaveProgress();
+    UpgradesPanelUpdate();
+}
+
+void GameManager::DevButton_LanguageChange() {
+    const auto it = std::find(officialLangCodeList.begin(), officialLangCodeList.end(), langCode);
+    const int i = it == officialLangCodeList.end() ? -1 : int(it - officialLangCodeList.begin());
+    langCode = officialLangCodeList[i == 5 ? 0 : size_t(i + 1)];
+    secondLangCode = langCode == "eng" ? "spa" : "eng";
+    LoadLanguage(langCode);
+    InitializeUI(true);
+    SaveLanguage();
+}
+
+// ---------------------------------------------------------------- campaign map
+
+GameManager::StageData* GameManager::FindStage(const std::string& id) {
+    for (auto& s : stages)
+        if (s.stageId == id) return &s;
+    return nullptr;
+}
+
+void GameManager::StagesInitialization() {
+    stages.clear();
+    for (int n = 1; n <= 21; ++n) {
+        StageData stage;
+        stage.stageId = StageId(n);
+        Button& button = Need<Button>(Map.get(), stage.stageId);
+        stage.stageButton = &button;
+        stage.stageClear = &Need<Text>(&button.object(), "Clear");
+        PulseBase& base = Need<PulseBase>(&button.object(), "Base");
+        stage.stageBase = &base;
+        base.SetPulse(false);
+        stages.push_back(std::move(stage));
+    }
+    for (int n = 1; n <= 21; ++n)
+        for (int next : kNextStages[size_t(n - 1)]) stages[size_t(n - 1)].nextStages.push_back(StageId(next));
+}
+
+void GameManager::MapPanelUpdate() {
+    ScrollRect& scroll = Need<ScrollRect>(MapPanel.get(), "Scroll View");
+    scroll.SetVerticalNormalizedPosition(0);
+    scroll.SetHorizontalNormalizedPosition(0);
+
+    const auto& cleared = saveData->clearedStages;
+    std::vector<std::string> open{"Stage_1"};
+    auto add = [&open](const std::string& id) {
+        if (!Contains(open, id)) open.push_back(id);
+    };
+    for (StageData& stage : stages) {
+        Button& button = *stage.stageButton;
+        button.interactable = false;
+        if (Image* highlight = button.GetComponent<Image>()) highlight->color.a = 0;
+        stage.stageBase->SetPulse(false);
+        stage.stageBase->UnopenedBase();
+        stage.stageClear->object().SetActive(false);
+        if (!Contains(cleared, stage.stageId)) continue;
+        add(stage.stageId);
+        for (const auto& next : stage.nextStages) add(next);
+    }
+    const bool finished = Contains(cleared, "Stage_21");
+    for (const std::string& id : open) {
+        StageData* stage = FindStage(id);
+        if (!stage) continue;
+        if (Contains(cleared, id)) {
+            Text& label = *stage->stageClear;
+            label.text = GetLocalizedText("Clear");
+            if (langCode == "fra") label.fontSize = 42;
+            label.object().SetActive(true);
+            stage->stageBase->SetPulse(false);
+        } else if (!finished) {
+            stage->stageClear->object().SetActive(false);
+            Button& button = *stage->stageButton;
+            button.interactable = true;
+            Bind(button, "SelectStage", [id](GameManager& gm) { gm.SelectStage(id); });
+            stage->stageBase->SetPulse(true);
+        }
+    }
+}
+
+void GameManager::SelectStage(const std::string& stage_id) {
+    PlayClick();
+    for (StageData& stage : stages)
+        if (Button* button = stage.stageButton.get())
+            if (Image* highlight = button->GetComponent<Image>()) highlight->color.a = stage.stageId == stage_id ? 1 : 0;
+    Bind(*GoGoButton, "GoToCombat", [stage_id](GameManager& gm) { gm.GoToCombat(stage_id); });
+    GoGoButton->interactable = true;
+    Bind(*DevButton_Map, "DevButton_ClearStage", [stage_id](GameManager& gm) { gm.DevButton_ClearStage(stage_id); });
+}
+
+void GameManager::GoToCombat(const std::string& stage_id) {
+    if (SoundManager::Instance) SoundManager::Instance->PlaySceneChangeUI();
+    SceneManager::LoadScene(stage_id);
+}
+
+void GameManager::DevButton_ClearStage(const std::string& stage_id) {
+    saveData->clearedStages.push_back(stage_id);
+    SaveProgress();
+    MapPanelUpdate();
+}
+
+void GameManager::SetButtonsInteractable(bool on) {
+    for (auto& b : Buttons)
+        if (Button* button = b.get()) button->interactable = on;
+}
+
+Routine GameManager::MapPanelControl(bool is_opening, bool button_disable) {
+    if (button_disable) SetButtonsInteractable(false);
+    if (is_opening) {
+        Guarded("MapPanelUpdate", [&] { MapPanelUpdate(); });
+        for (const auto& panel : LeftPanels)
+            if (panel) StartSlide(LeftPanelControl(panel, false, false));
+        PlayClick();
+    }
+    // The panels of this slide: a battle may replace the scene before the slide ends.
+    const ObjectRef menu = MenuPanel, state = CurrentStatePanel, map = MapPanel;
+    if (!menu || !state || !map || !rt_SizePanel) co_return;
+    const Vec2 menuStart = menu->transform().anchoredPosition;
+    const Vec2 stateStart = state->transform().anchoredPosition;
+    const Vec2 mapStart = map->transform().anchoredPosition;
+    const Vec2 menuTarget{-menuStart.x, menuStart.y};
+    const Vec2 stateTarget{-stateStart.x, stateStart.y};
+    const Vec2 mapTarget = mapStart.y != 0 ? Vec2{0, 0} : Vec2{0, rt_SizePanel->transform().rect().height};
+    float t = 0;
+    for (;;) {
+        t += Time::deltaTime();
+        const float k = SlideProgress(t);
+        menu->transform().anchoredPosition = menuStart + (menuTarget - menuStart) * k;
+        state->transform().anchoredPosition = stateStart + (stateTarget - stateStart) * k;
+        map->transform().anchoredPosition = mapStart + (mapTarget - mapStart) * k;
+        co_await NextFrame();
+        if (!menu || !state || !map) co_return;
+        if (t >= 0.5f) break;
+    }
+    menu->transform().anchoredPosition = menuTarget;
+    state->transform().anchoredPosition = stateTarget;
+    map->transform().anchoredPosition = mapTarget;
+    if (button_disable)
+        for (auto& b : Buttons)
+            if (Button* button = b.get(); button && b != GoGoButton) button->interactable = true;
+}
+
+// ---------------------------------------------------------------- side panels
+
+Routine GameManager::LeftPanelControl(Ref<Object> panel, bool is_opening, bool button_disable) {
+    if (!panel) co_return;
+    const Vec2 start = panel->transform().anchoredPosition;
+    const Vec2 target{-start.x, start.y};
+    if (is_opening) {
+        for (const auto& other : LeftPanels)
+            if (other && other != panel) StartSlide(LeftPanelControl(other, false, false));
+        if (start.x > 0) co_return;
+        PlayClick();
+        Guarded("UpgradesPanelUpdate", [&] { UpgradesPanelUpdate(); });
+        if (panel == RecordsPanel)
+            Guarded("UpdateRecordsPanel", [&] { UpdateRecordsPanel(); });
+        else if (panel == SettingsPanel)
+            Guarded("SettingsPanelUpdate", [&] { SettingsPanelUpdate(); });
+        else if (panel == StoryPanel)
+            Guarded("StoryPanelUpdate", [&] { StoryPanelUpdate(); });
+    } else if (start.x < 0) {
+        co_return;
+    }
+    if (!panel) co_return;
+    if (button_disable) SetButtonsInteractable(false);
+    float t = 0;
+    for (;;) {
+        t += Time::deltaTime();
+        panel->transform().anchoredPosition = start + (target - start) * SlideProgress(t);
+        co_await NextFrame();
+        if (!panel) co_return;
+        if (t >= 0.5f) break;
+    }
+    panel->transform().anchoredPosition = target;
+    if (!button_disable) co_return;
+    // A stat at its last level, or a finished campaign, keeps its upgrade button off.
+    const bool finished = FinishedCampaign();
+    const std::pair<const ButtonRef*, int32_t> upgrades[] = {
+        {&UpgradeHPButton, saveData->upgrade_hp},         {&UpgradeAttackButton, saveData->upgrade_att},
+        {&UpgradeDefenseButton, saveData->upgrade_def},   {&UpgradeRangeButton, saveData->upgrade_range},
+        {&UpgradeCooldownButton, saveData->upgrade_att_spd}};
+    for (auto& b : Buttons) {
+        Button* button = b.get();
+        if (!button) continue;
+        bool on = true;
+        for (const auto& [upgrade, level] : upgrades)
+            if (b == *upgrade) on = level <= 4 && !finished;
+        button->interactable = on;
+    }
+}
+
+void GameManager::StoryPanelUpdate() {
+    Need<ScrollRect>(StoryPanel.get(), "Scroll View").SetVerticalNormalizedPosition(1);
+}
+
+void GameManager::SettingsPanelUpdate() { PrivacySettingsButton->object().SetActive(PrivacySettingsNeeded()); }
+
+void GameManager::SoundOnOff() {
+    const int v = PlayerPrefs::GetInt("sound", 0);
+    if (v == 1) {
+        PlayerPrefs::SetInt("sound", 0);
+        PlayerPrefs::Save();
+        AudioListener::SetVolume(0);
+        SoundImage->sprite = SoundOffImage;
+        SoundImage->color.a = 0.7f;
+    } else if (v == 0) {
+        PlayerPrefs::SetInt("sound", 1);
+        PlayerPrefs::Save();
+        AudioListener::SetVolume(1);
+        PlayClick();  // after the volume is back, so that it is heard
+        SoundImage->sprite = SoundOnImage;
+        SoundImage->color.a = 1;
+    }
+}
+
+bool GameManager::PrivacySettingsNeeded() const { return false; }
+
+void GameManager::BindPrivacyButton() { PrivacySettingsButton->onClick.RemoveAllListeners(); }
+
+void GameManager::PrivacySettingsButtonControl(bool on) {
+    if (Button* b = PrivacySettingsButton.get()) b->interactable = on;
+}
+
+// ---------------------------------------------------------------- crystals and upgrades
+
+int32_t GameManager::UpgradePrice(int32_t level) const {
+    // A hand-edited negative level is priced as level 0, so an upgrade never pays the player.
+    return Saturate(int64_t(basic_upgrade_price) * (int64_t(std::max(level, 0)) + 1));
+}
+
+void GameManager::ConsumeCrystal(const std::string& crystal, int32_t price) {
+    if (price > 0) {
+        const bool violet = crystal == "violet" || crystal == "both";
+        const bool sky = crystal == "sky" || crystal == "both";
+        if (violet) {
+            saveData->violetCrystal = Saturate(int64_t(saveData->violetCrystal) - price);
+            saveData->spent_violetCrystal = Saturate(int64_t(saveData->spent_violetCrystal) + price);
+        }
+        if (sky) {
+            saveData->skyCrystal = Saturate(int64_t(saveData->skyCrystal) - price);
+            saveData->spent_skyCrystal = Saturate(int64_t(saveData->spent_skyCrystal) + price);
+        }
+    }
+    SaveProgress();
+}
+
+void GameManager::UpgradeStat(const std::string& stat) {
+    PlayClick();
+    int32_t* level = stat == "hp"         ? &saveData->upgrade_hp
+                     : stat == "attack"   ? &saveData->upgrade_att
+                     : stat == "defense"  ? &saveData->upgrade_def
+                     : stat == "range"    ? &saveData->upgrade_range
+                     : stat == "cooldown" ? &saveData->upgrade_att_spd
+                                          : nullptr;
+    if (!level) {
+        CloseConfirmPanel();
+        Analytics::LogEvent("Upgrade");
+        return;
+    }
+    const int32_t current = *level;
+    if (current > 4) return;
+    const int32_t price = UpgradePrice(current);
+    if (price > 0 && saveData->violetCrystal >= price && saveData->skyCrystal >= price) {
+        *level = std::max(current, 0) + 1;
+        ConsumeCrystal("both", price);
+        UpgradesPanelUpdate();
+    }
+    CloseConfirmPanel();
+    Analytics::LogEvent("Upgrade");
+}
+
+void GameManager::UpgradesPanelUpdate() {
+    struct Row {
+        int32_t level;
+        Text& number;
+        Text& violet;
+        Text& sky;
+        Button& button;
+    };
+    const Row rows[] = {
+        {saveData->upgrade_hp, *HPText_number, *VioletPriceHP, *SkyPriceHP, *UpgradeHPButton},
+        {saveData->upgrade_att, *AttackText_number, *VioletPriceAttack, *SkyPriceAttack, *UpgradeAttackButton},
+        {saveData->upgrade_def, *DefenseText_number, *VioletPriceDefense, *SkyPriceDefense, *UpgradeDefenseButton},
+        {saveData->upgrade_range, *RangeText_number, *VioletPriceRange, *SkyPriceRange, *UpgradeRangeButton},
+        {saveData->upgrade_att_spd, *CooldownText_number, *VioletPriceCooldown, *SkyPriceCooldown,
+         *UpgradeCooldownButton},
+    };
+    for (const Row& row : rows) row.number.text = std::to_string(row.level);
+    VioletCrystalText->text = std::to_string(saveData->violetCrystal);
+    SkyCrystalText->text = std::to_string(saveData->skyCrystal);
+    ClearedStagesText->text = GetLocalizedText("ClearedStages") + " " + std::to_string(saveData->clearedStages.size());
+    auto priced = [](int32_t price, int32_t balance) {
+        const std::string n = std::to_string(price);
+        return balance < price ? "<color=#FF6767>" + n + "</color>" : n;
+    };
+    for (const Row& row : rows) {
+        if (row.level < max_upgrade) {
+            const int32_t price = UpgradePrice(row.level);
+            row.violet.text = priced(price, saveData->violetCrystal);
+            row.sky.text = priced(price, saveData->skyCrystal);
+            row.button.interactable = saveData->violetCrystal >= price && saveData->skyCrystal >= price;
+        } else {
+            row.violet.text = "-";
+            row.sky.text = "-";
+            row.button.interactable = false;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- records
+
+void GameManager::UpdateRecordsPanel() {
+    Object& content = *RecordsTransform;
+    for (Transform* row : content.transform().children()) Object::Destroy(&row->object());
+    MakeRecords(*saveData);
+    for (const SaveData& record : LoadClearedRecords()) MakeRecords(record);
+    Need<ScrollRect>(RecordsPanel.get(), "Scroll View").SetVerticalNormalizedPosition(1);
+}
+
+void GameManager::MakeRecords(const SaveData& save) {
+    if (!RecordsContentPrefab) throw MissingPart("the records row template is not loaded");
+    Object& content = *RecordsTransform;
+    Object* row = Object::Instantiate(*RecordsContentPrefab, &content.transform());
+    if (!row) throw MissingPart(RecordsContentPrefab->path + " could not be built");
+    ChangeFontsInObject(row);
+
+    Image* background = row->GetComponent<Image>();
+    if (!background) throw MissingPart(RecordsContentPrefab->path + " has no Image on its root");
+    const std::pair<const char*, std::string> texts[] = {
+        {"SpentCrystals", GetLocalizedText("SpentCrystals")},
+        {"SpentViolet", std::to_string(save.spent_violetCrystal)},
+        {"SpentSky", std::to_string(save.spent_skyCrystal)},
+        {"Deployed", GetLocalizedText("Deployed")},
+        {"Lost", GetLocalizedText("Lost")},
+        {"Kills", GetLocalizedText("Kills")},
+        {"RobotPurpleClubDeployed", std::to_string(save.deployed_robot_purple_club)},
+        {"RobotPurpleClubLost", std::to_string(save.lost_robot_purple_club)},
+        {"RobotPurpleClubKills", std::to_string(save.kills_robot_purple_club)},
+        {"RobotSkyFistDeployed", std::to_string(save.deployed_robot_sky_fist)},
+        {"RobotSkyFistLost", std::to_string(save.lost_robot_sky_fist)},
+        {"RobotSkyFistKills", std::to_string(save.kills_robot_sky_fist)},
+        {"RobotPurpleRifleDeployed", std::to_string(save.deployed_robot_purple_rifle)},
+        {"RobotPurpleRifleLost", std::to_string(save.lost_robot_purple_rifle)},
+        {"RobotPurpleRifleKills", std::to_string(save.kills_robot_purple_rifle)},
+        {"TankPurpleDeployed", std::to_string(save.deployed_tank_purple)},
+        {"TankPurpleLost", std::to_string(save.lost_tank_purple)},
+        {"TankPurpleKills", std::to_string(save.kills_tank_purple)},
+        {"TankSkyDeployed", std::to_string(save.deployed_tank_sky)},
+        {"TankSkyLost", std::to_string(save.lost_tank_sky)},
+        {"TankSkyKills", std::to_string(save.kills_tank_sky)},
+    };
+    Text& difficulty = Need<Text>(row, "Difficulty");
+    Text& cleared = Need<Text>(row, "Cleared");
+    std::vector<Text*> fields;
+    for (const auto& [name, value] : texts) fields.push_back(&Need<Text>(row, name));
+
+    if (save.difficulty >= 0 && save.difficulty <= 2) {
+        difficulty.text = GetLocalizedText("Difficulty") + " " + GetLocalizedText(kDifficultyNames[save.difficulty]);
+        background->sprite = &NeedResource<Sprite>(kDifficultySprites[save.difficulty]);
+    }
+    cleared.text = Contains(save.clearedStages, "Stage_21") ? GetLocalizedText("Cleared") + " " + save.cleared
+                                                            : GetLocalizedText("InProgress");
+    for (size_t i = 0; i < fields.size(); ++i) fields[i]->text = texts[i].second;
+    if (langCode == "ger") cleared.characterSpacing = -7;
+}
+
+// ---------------------------------------------------------------- clearing progress
+
+void GameManager::ResetProgress(const std::string& notificationKey) {
+    saveData = std::make_unique<SaveData>();
+    UpgradesPanelUpdate();
+    CloseConfirmPanel();
+    UpdateDifficulty();
+    StartSlide(LeftPanelControl(SettingsPanel, false, false));
+    OpenNotificationPanel(GetLocalizedText(notificationKey), true);
+}
+
+namespace {
+// Deletes save.json; false (reported) when it is still there afterwards.
+bool DeleteSave(const char* step) {
+    const std::filesystem::path path = GameManager::SavePath();
+    if (!files::Exists(path) || files::Delete(path) || !files::Exists(path)) return true;
+    Crashlytics::LogException(std::string(kCustomException) + " " + step +
+                              ": save.json could not be deleted, so the progress is kept");
+    return false;
+}
+}  // namespace
+
+void GameManager::ClearProgress() {
+    PlayClick();
+    // Shown as cleared only when it is: the file would bring the old progress back next time.
+    if (!DeleteSave("ClearProgress")) {
+        CloseConfirmPanel();
+        return;
+    }
+    ResetProgress("ClearProgressNotification");
+    Analytics::LogEvent("ResetProgress");
+}
+
+void GameManager::StartNewCampaign() {
+    PlayClick();
+    // A finished campaign is archived before anything of it is thrown away, also when its
+    // save.json is missing; if the record cannot be written, the campaign stays as it is.
+    if (FinishedCampaign() && !SaveNewRecords()) {
+        CloseConfirmPanel();
+        return;
+    }
+    if (!DeleteSave("StartNewCampaign")) {
+        CloseConfirmPanel();
+        return;
+    }
+    ResetProgress("NewCampaignNotification");
+    Label(ClearProgressButton->object()).text = GetLocalizedText("ClearProgressButton");
+    Bind(*ClearProgressButton, "ClearProgressButton", [](GameManager& gm) { gm.OpenConfirmPanel("clear_progress"); });
+    Analytics::LogEvent("StartNewCampaign");
 }

@@ -3,6 +3,7 @@
 // its texts and fonts. One manager lives across scene loads; every class reaches it through
 // GameManager::Instance.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -10,10 +11,15 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+
+class PulseBase;
 
 class GameManager : public platform::Component {
 public:
@@ -159,6 +165,16 @@ public:
         }
     };
 
+    // One stage of the campaign map: its id, the stages that clearing it opens, and its
+    // button, "Clear" label and base on the map.
+    struct StageData {
+        std::string stageId;
+        std::vector<std::string> nextStages;
+        platform::Ref<platform::Button> stageButton;
+        platform::Ref<platform::Text> stageClear;
+        platform::Ref<PulseBase> stageBase;
+    };
+
     static platform::Ref<GameManager> Instance;
 
 private:
@@ -176,11 +192,58 @@ public:
     std::unordered_map<std::string, CharacterStat> characters;
 
 private:
-    // The main screen's interface objects (rt_SizePanel .. DifficultyText) are declared here
-    // together with the main-screen code that finds them.
+    // The main screen's interface objects, found anew by every InitializeUI. Panels, the
+    // rectangle rt_SizePanel and the transform RecordsTransform are held by their objects.
+    using ObjectRef = platform::Ref<platform::Object>;
+    using ButtonRef = platform::Ref<platform::Button>;
+    using TextRef = platform::Ref<platform::Text>;
+    ObjectRef rt_SizePanel;
+    ObjectRef MenuPanel;
+    ButtonRef StartBattleButton, StoryButton, RecordsButton, SettingsButton;
+    ObjectRef CurrentStatePanel;
+    TextRef ClearedStagesText, SkyCrystalText, VioletCrystalText;
+    ButtonRef UpgradesButton;
+    ObjectRef MapPanel;
+    ButtonRef CloseMapButton, GoGoButton;
+    ObjectRef Map;
+    ObjectRef UpgradesPanel;
+    TextRef UpgradesTitle;
+    ButtonRef CloseUpgradesPanelButton;
+    TextRef HPText, AttackText, DefenseText, RangeText, CooldownText;
+    TextRef HPText_number, AttackText_number, DefenseText_number, RangeText_number, CooldownText_number;
+    ButtonRef UpgradeHPButton, UpgradeAttackButton, UpgradeDefenseButton, UpgradeRangeButton, UpgradeCooldownButton;
+    TextRef VioletPriceHP, SkyPriceHP, VioletPriceAttack, SkyPriceAttack, VioletPriceDefense, SkyPriceDefense,
+        VioletPriceRange, SkyPriceRange, VioletPriceCooldown, SkyPriceCooldown;
+    ObjectRef StoryPanel;
+    ButtonRef CloseStoryPanelButton;
+    TextRef StoryTitle;
+    ObjectRef SettingsPanel;
+    ButtonRef LanguagesButton, SoundOnOffButton;
+    platform::Ref<platform::Image> SoundImage;
+    const platform::Sprite* SoundOnImage = nullptr;
+    const platform::Sprite* SoundOffImage = nullptr;
+    ButtonRef ClearProgressButton, CloseSettingsPanelButton;
+    TextRef SettingsTitle;
+    ButtonRef ExitGameButton, PrivacySettingsButton;
+    ObjectRef CoverPanel, ConfirmPanel;
+    TextRef ConfirmTitle, ConfirmContent;
+    ButtonRef ConfirmYesButton, ConfirmNoButton;
+    ObjectRef RecordsPanel;
+    TextRef RecordsTitle;
+    ObjectRef RecordsTransform;
+    ButtonRef CloseRecordsPanelButton;
+    ObjectRef NotificationPanel;
+    TextRef NotificationContent;
+    ButtonRef OkayButton;
+    ObjectRef DifficultyPanel;
+    ButtonRef EasyButton, NormalButton, HardButton;
+    TextRef DifficultySelection;
+    platform::Ref<platform::Image> Difficulty;
+    TextRef DifficultyText;
     std::vector<platform::Ref<platform::Object>> LeftPanels;
     std::vector<platform::Ref<platform::Button>> Buttons;
-    // RecordsContentPrefab and the developer buttons follow here, likewise.
+    const platform::Template* RecordsContentPrefab = nullptr;
+    ButtonRef DevButton, DevButton_Map, DevButton_language;
     std::vector<std::string> officialLangCodeList{"kor", "eng", "ger", "spa", "fra", "ita"};
     std::string langCode;
     std::string secondLangCode;
@@ -189,7 +252,8 @@ public:
     std::unique_ptr<SaveData> saveData;
 
 private:
-    // The campaign map's stage nodes (stages) live here with the map code.
+    // The campaign map's stages by id, kept in the order they were put in ("Stage_1" first).
+    std::vector<StageData> stages;
 
 public:
     void Awake() override;
@@ -199,7 +263,8 @@ public:
     // ---- saved progress and record files
     static std::string SavePath();
     void SaveProgress();
-    void SaveNewRecords();
+    // True once the record file is written; a failure is reported and nothing is archived.
+    bool SaveNewRecords();
     std::vector<SaveData> LoadClearedRecords();
 
     // ---- character table
@@ -216,14 +281,72 @@ public:
 
     // ---- main screen
     void InitializeUI(bool language_update);
-    void OpenDifficultyPanel();
+
+    // ---- dialogs
+    void OpenConfirmPanel(const std::string& confirm_what);
     void CloseConfirmPanel();
+    void OpenNotificationPanel(const std::string& content, bool DifficultySelection);
+    void CloseNotificationPanel();
+    void CloseNotificationPanelAndOpenDifficulty();
+
+    // ---- difficulty
+    void OpenDifficultyPanel();
+    void SelectDifficulty(int x);
+    void UpdateDifficulty();
+
+    // ---- developer buttons
+    void DevButton_CrystalsCharge();
+    void DevButton_LanguageChange();
+
+    // ---- campaign map
+    void StagesInitialization();
+    void MapPanelUpdate();
+    void SelectStage(const std::string& stage_id);
+    void GoToCombat(const std::string& stage_id);
+    void DevButton_ClearStage(const std::string& stage_id);
+    platform::Routine MapPanelControl(bool is_opening, bool button_disable);
+
+    // ---- side panels
+    platform::Routine LeftPanelControl(platform::Ref<platform::Object> panel, bool is_opening, bool button_disable);
+    void StoryPanelUpdate();
+    void SettingsPanelUpdate();
+    void SoundOnOff();
+    void PrivacySettingsButtonControl(bool on);
+
+    // ---- crystals, upgrades, records, resets
+    void UpgradeStat(const std::string& stat);
+    void ConsumeCrystal(const std::string& crystal, int32_t price);
+    void UpgradesPanelUpdate();
+    void UpdateRecordsPanel();
+    void MakeRecords(const SaveData& save);
+    void ClearProgress();
+    void StartNewCampaign();
+
+    // The stages of the campaign map in their order, for reading.
+    const std::vector<StageData>& Stages() const { return stages; }
 
 private:
     void ChooseLanguages();
     void ReadSaveFile();
     bool IsOfficial(const std::string& code) const;
     void ApplyFontRule(platform::Text& text) const;
+
+    // Main screen helpers.
+    void FindInterface(bool language_update);
+    void SetLabels();
+    void BindButtons();
+    std::function<void()> Action(const char* name, std::function<void(GameManager&)> act);
+    void Bind(platform::Button& button, const char* name, std::function<void(GameManager&)> act);
+    void StartSlide(platform::Routine routine);
+    void SetButtonsInteractable(bool on);
+    bool FinishedCampaign() const;
+    std::string SecondLanguageName() const;
+    StageData* FindStage(const std::string& id);
+    void ResetProgress(const std::string& notificationKey);
+    int32_t UpgradePrice(int32_t level) const;
+    // The settings panel's privacy button, through the services object.
+    void BindPrivacyButton();
+    bool PrivacySettingsNeeded() const;
 
     // Set when the character table cannot be read: the run cannot go on without it.
     bool startUpFailed_ = false;

@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayout.h"
 
 namespace platform {
 
@@ -76,6 +77,11 @@ void RegisterBuiltinComponents() {
         t.Field("vertical", &ScrollRect::vertical);
     });
     ComponentType<RectMask2D>("RectMask2D");
+    ComponentType<VerticalLayout>("VerticalLayout", [](auto& t) {
+        t.Field("spacing", &VerticalLayout::spacing);
+        t.Field("paddingTop", &VerticalLayout::paddingTop);
+        t.Field("paddingBottom", &VerticalLayout::paddingBottom);
+    });
     ComponentType<SpriteRenderer>("SpriteRenderer", [](auto& t) {
         t.Field("sprite", &SpriteRenderer::sprite);
         t.Field("color", &SpriteRenderer::color);

@@ -8,10 +8,12 @@ namespace {
 struct FontData {
     std::string family;
     std::string style = "Regular";
+    float lineHeight = 0;
     template <class V>
     void Fields(V&& v) {
         v("family", family);
         v("style", style);
+        v("lineHeight", lineHeight);
     }
 };
 }  // namespace
@@ -26,6 +28,11 @@ bool Font::LoadFrom(std::string& error) {
     }
     family = r.value->family;
     style = r.value->style;
+    if (r.value->lineHeight < 0) {
+        error = "a font's lineHeight is 0 (the face's own) or more";
+        return false;
+    }
+    lineHeight = r.value->lineHeight;
     return true;
 }
 

@@ -9,6 +9,9 @@ struct Font : Asset {
     static constexpr std::string_view kExtensions[] = {".json"};
     std::string family;
     std::string style = "Regular";
+    // Distance between baselines in ems; 0 keeps the face's own. A tall line lets a text's
+    // negative line spacing tighten lines without their glyphs running into each other.
+    float lineHeight = 0;
     bool LoadFrom(std::string& error);
 };
 

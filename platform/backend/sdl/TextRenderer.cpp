@@ -105,7 +105,8 @@ const TextRenderer::Layout& TextRenderer::LayoutFor(const Text& text, TTF_Font* 
     std::string key = text.text;
     key += '\x1f' + std::to_string(fontKeys_[font]) + '/' + std::to_string(pixelSize) + '/' +
            std::to_string(std::lround(maxWidth == INFINITY ? -1 : maxWidth)) + '/' + std::to_string(spacing) + '/' +
-           std::to_string(text.lineSpacing) + (text.richText ? "r" : "p");
+           std::to_string(text.lineSpacing) + (text.richText ? "r" : "p") +
+           std::to_string(text.font ? text.font->lineHeight : 0);
     // Colours are part of the tags, hence of the key, except the text's own colour.
     key += '/' + std::to_string(text.color.r) + std::to_string(text.color.g) + std::to_string(text.color.b) +
            std::to_string(text.color.a);
@@ -124,7 +125,9 @@ const TextRenderer::Layout& TextRenderer::LayoutFor(const Text& text, TTF_Font* 
     Layout layout;
     layout.characterSpacing = spacing;
     layout.fontHeight = float(TTF_FontHeight(font));
-    layout.lineHeight = float(TTF_FontLineSkip(font)) + text.lineSpacing / 100.0f * float(pixelSize);
+    float lineSkip = text.font && text.font->lineHeight > 0 ? text.font->lineHeight * float(pixelSize)
+                                                            : float(TTF_FontLineSkip(font));
+    layout.lineHeight = lineSkip + text.lineSpacing / 100.0f * float(pixelSize);
 
     // Words, spaces and line breaks, each of one colour.
     struct Atom {

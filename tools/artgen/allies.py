@@ -112,7 +112,7 @@ def robot_purple_rifle(p):
     pack = rbox(34, 56, 14, 28, 5, GUNMETAL)
     back_arm = limb(54, 62, 62 - aim * 0.8 + swing * 0.2, 20, 10, Pal(STEEL.d, STEEL.b, STEEL.d),
                     end=ball(0, 22, 6, VIOLET_DEEP))
-    torso = [rbox(46, 54, 34, 40, 10, VIOLET_DEEP),
+    torso = [rbox(46, 54, 34, 40, 10, VIOLET),
              path("M50 56 L78 84 L78 92 L72 92 L46 64 Z", fill=SKY.b),
              path(rounded_rect_d(46, 54, 34, 40, 10), fill="none", stroke=OUTLINE, sw=sw())]
     neck = rect(57, 48, 12, 10, fill=GUNMETAL.b, stroke=OUTLINE, sw=sw())

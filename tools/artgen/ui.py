@@ -332,8 +332,48 @@ def menu_ui(reg):
     reg("UI/panel_sky", panel("#1f4a6e", OUTLINE, "#6fc6f0"), "deep sky panel for info panels (96x96, slice border 32)")
     reg("UI/record_row", record_row(), "records list row background (128x64, slice border 24)")
     reg("UI/cover", cover(), "dark see-through cover behind dialogs (16x16, stretch it)")
+    reg("UI/cover_art", cover_art(), "main screen backdrop: both armies face each other at dusk, no lettering "
+        "(1920x1080)")
     reg("UI/badge_easy", badge("#8fd146", 1), "difficulty badge Easy: green shield, one star (128x128)")
     reg("UI/badge_normal", badge("#46a6ee", 2), "difficulty badge Normal: blue shield, two stars (128x128)")
     reg("UI/badge_hard", badge("#ec4f45", 3), "difficulty badge Hard: red shield, three stars (128x128)")
     reg("UI/crystal_violet", crystal("#8a55e6", "#c9a8ff", "#4a2494", 64), "violet crystal icon, small (64x64)")
     reg("UI/crystal_sky", crystal("#4fc3f2", "#c2f0ff", "#1d77ad", 64), "sky crystal icon, small (64x64)")
+
+
+# ---- cover art (main screen backdrop, no lettering) ----------------------------------------------
+
+def cover_art():
+    W, H = 1920, 1080
+    doc = Doc(W, H)
+    sky = doc.linear([(0, "#2a1a5e"), (0.55, "#6a4ab8"), (1, "#f0a6c8")])
+    doc.add(rect(0, 0, W, H, fill=sky))
+    glow = doc.radial([(0, "#fff2d0", 0.9), (0.4, "#ffd6a0", 0.35), (1, "#ffd6a0", 0)])
+    doc.add(circle(960, 640, 520, fill=glow))
+    import random
+    rnd = random.Random(3)
+    for _ in range(70):
+        x, y = rnd.uniform(0, W), rnd.uniform(0, 420)
+        doc.add(circle(x, y, rnd.uniform(1.2, 3.2), fill="#ffffff", opacity=rnd.uniform(0.3, 0.9)))
+    # far hills, near hills, ground
+    doc.add(path("M0 700 Q240 560 480 650 Q760 520 1040 640 Q1320 540 1600 630 Q1780 580 1920 620 V1080 H0 Z",
+                 fill="#4b3a86"),
+            path("M0 780 Q300 680 620 760 Q900 690 1200 770 Q1500 700 1920 760 V1080 H0 Z", fill="#3c5a4a"))
+    ground = doc.linear([(0, "#6f9650"), (1, "#4e7038")])
+    doc.add(path("M0 840 Q480 800 960 830 Q1440 800 1920 840 V1080 H0 Z", fill=ground),
+            path("M0 840 Q480 800 960 830 Q1440 800 1920 840", fill="none", stroke=OUTLINE, sw=6))
+    # two armies facing each other; back rank smaller and higher
+    def put(uid, anim, i, x, y, s):
+        d = units.frame_doc(uid, Pose(anim, i))
+        return g(d.body, transform="%s %s" % (tr(x - d.w * s / 2, y - d.h * s), sc(s)))
+    doc.add(put("tank_sky", "idle", 0, 230, 860, 1.7), put("tank_purple", "attack", 1, 560, 890, 2.0),
+            put("rhino_big_rifle", "attack", 1, 1480, 880, 1.6), put("turtle_king", "idle", 0, 1770, 900, 1.6))
+    doc.add(put("robot_purple_rifle", "attack_up", 1, 150, 1030, 2.6), put("robot_sky_fist", "attack", 0, 450, 1050, 2.8),
+            put("robot_purple_club", "attack", 0, 720, 1060, 3.0))
+    doc.add(put("turtle_sword", "attack", 0, 1190, 1060, 3.0), put("rhino_big_armor", "attack", 0, 1470, 1070, 2.0),
+            put("turtle_sniper", "idle", 0, 1780, 1050, 2.4))
+    # crystals floating over the middle
+    for (x, y, s, kind) in [(900, 380, 2.2, "violet"), (1040, 320, 1.6, "sky"), (1000, 470, 1.2, "sky")]:
+        c = crystal("#8a55e6", "#c9a8ff", "#4a2494") if kind == "violet" else crystal("#4fc3f2", "#c2f0ff", "#1d77ad")
+        doc.add(g(c.body, transform="%s %s" % (tr(x - 48 * s, y - 48 * s), sc(s))))
+    return doc

@@ -42,6 +42,9 @@ ENEMY_IDS = ["turtle_sword", "turtle_sniper", "turtle_general", "turtle_king",
              "rhino_small", "rhino_small_armor", "rhino_big_armor", "rhino_big_rifle"]
 
 STROKE = 5.0
+# vertical centre of the body in design space (head top to feet)
+BODY_Y = 68
+TANK_BODY_Y = 78
 
 
 def unit_group(uid, pose, target_scale=1.0):
@@ -60,10 +63,11 @@ def frame_doc(uid, pose):
     fn, ranged, w, h, k, enemy, ground, crop, _ = UNITS[uid]
     design_w = 256 if uid.startswith("tank") else 128
     doc = Doc(w, h)
-    # design point (design_w / 2, ground) lands at (w / 2, h - (design ground margin) * k)
-    margin = 12 if uid.startswith("tank") else 10
+    # the body's centre (design x = half the design width, y = BODY_Y) lands on the canvas centre,
+    # which is where the game puts the unit's position
+    body_y = TANK_BODY_Y if uid.startswith("tank") else BODY_Y
     ox = w / 2 - design_w / 2 * k
-    oy = h - margin * k - ground * k
+    oy = h / 2 - body_y * k
     doc.add(g(unit_group(uid, pose), transform="%s %s" % (tr(ox, oy), sc(k))))
     return doc
 

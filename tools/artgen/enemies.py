@@ -299,7 +299,8 @@ def _rhino_head(skin, horn_big=True, k=1.0):
 
 
 def _rhino_body(p, skin, *, big=False, front_arm_angle, back_arm_angle=None, front_start=(), front_end=(),
-                back_end=(), torso_extra=(), head_extra=(), extra_front=(), cloth=ENEMY_CLOTH, sash=True):
+                back_end=(), torso_extra=(), head_extra=(), extra_front=(), cloth=ENEMY_CLOTH, sash=True,
+                front_len=16, lean_k=0.5):
     if back_arm_angle is None:
         back_arm_angle = 30 - p.arm_swing
     legw = 17 if big else 15
@@ -315,21 +316,23 @@ def _rhino_body(p, skin, *, big=False, front_arm_angle, back_arm_angle=None, fro
     torso.append(rbox(38, 86, 48, 10, 4, cloth, hl=False, shade=False))
     torso += list(torso_extra)
     head = _rhino_head(skin) + list(head_extra)
-    front_arm = limb(76, 62, front_arm_angle, 16, 14, skin, start=list(front_start),
-                     end=list(front_end) or ball(0, 20, 9, skin))
+    front_arm = limb(76, 62, front_arm_angle, front_len, 14, skin, start=list(front_start),
+                     end=list(front_end) or ball(0, front_len + 4, 9, skin))
     upper = [back_arm, torso, head, list(extra_front), front_arm]
     return [g(back_leg, front_leg, transform=tr(0, p.walk_bob)),
-            g(upper, transform=tr(p.lean * 0.5, p.walk_bob + p.breath))]
+            g(upper, transform=tr(p.lean * lean_k, p.walk_bob + p.breath))]
 
 
 def rhino_small(p):
     if p.attack is None:
         fa = 42 + p.arm_swing * 0.7
     else:
-        fa = [16, 100, 58][p.attack]
-    fist = [ball(0, 21, 11, RHINO_SKIN), rect(-10, 12, 20, 5, rx=2, fill=ENEMY_RED.b, stroke=OUTLINE, sw=sw(0.6))]
+        fa = [16, 84, 50][p.attack]
+    reach = 28 if p.attack == 1 else 16
+    fist = [ball(0, reach + 5, 11, RHINO_SKIN),
+            rect(-10, reach - 4, 20, 5, rx=2, fill=ENEMY_RED.b, stroke=OUTLINE, sw=sw(0.6))]
     return [shadow(64, 118, 32, 6),
-            _rhino_body(p, RHINO_SKIN, front_arm_angle=fa, front_end=fist,
+            _rhino_body(p, RHINO_SKIN, front_arm_angle=fa, front_end=fist, front_len=reach, lean_k=1.2,
                         head_extra=[path("M58 30 Q70 24 84 28 L83 34 Q70 30 58 36 Z", fill=ENEMY_RED.b,
                                          stroke=OUTLINE, sw=sw(0.7))])]
 

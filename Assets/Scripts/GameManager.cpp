@@ -1142,3 +1142,7 @@ void GameManager::StartNewCampaign() {
     Bind(*ClearProgressButton, "ClearProgressButton", [](GameManager& gm) { gm.OpenConfirmPanel("clear_progress"); });
     Analytics::LogEvent("StartNewCampaign");
 }
+
+void GameManager::PrivacySettingsButtonControl(bool on) {
+    if (Button* button = PrivacySettingsButton.get()) button->interactable = on;
+}

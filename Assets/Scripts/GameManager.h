@@ -325,6 +325,13 @@ public:
     // The stages of the campaign map in their order, for reading.
     const std::vector<StageData>& Stages() const { return stages; }
 
+    // ---- privacy options
+    // The settings panel's "PrivacySettings" button; the main-screen code finds and binds it.
+    platform::Ref<platform::Button> PrivacySettingsButton;
+    // Whether the privacy button takes clicks (off while the privacy options form is up). Does
+    // nothing while no main screen is loaded.
+    void PrivacySettingsButtonControl(bool on);
+
 private:
     void ChooseLanguages();
     void ReadSaveFile();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <typeindex>
 
+#include "IAPManager.h"
 #include "PulseBase.h"
 #include "SoundManager.h"
 #include "platform/audio/AudioSystem.h"
@@ -625,7 +626,10 @@ void GameManager::BindButtons() {
     Bind(*EasyButton, "Easy", [](GM& gm) { gm.SelectDifficulty(0); });
     Bind(*NormalButton, "Normal", [](GM& gm) { gm.SelectDifficulty(1); });
     Bind(*HardButton, "Hard", [](GM& gm) { gm.SelectDifficulty(2); });
-    BindPrivacyButton();
+    // The services object of the run; without one the button does nothing.
+    Bind(*PrivacySettingsButton, "PrivacySettings", [iap = Ref<IAPManager>(IAPManager::Instance)](GM&) {
+        if (IAPManager* services = iap.get()) services->ShowPrivacyOptionsForm();
+    });
     Bind(*DevButton, "DevButton", [](GM& gm) { gm.DevButton_CrystalsCharge(); });
     Bind(*DevButton_language, "DevButton_language", [](GM& gm) { gm.DevButton_LanguageChange(); });
 }
@@ -921,7 +925,9 @@ void GameManager::StoryPanelUpdate() {
     Need<ScrollRect>(StoryPanel.get(), "Scroll View").SetVerticalNormalizedPosition(1);
 }
 
-void GameManager::SettingsPanelUpdate() { PrivacySettingsButton->object().SetActive(PrivacySettingsNeeded()); }
+void GameManager::SettingsPanelUpdate() {
+    PrivacySettingsButton->object().SetActive(IAPManager::InstancePrivacySettingsNeeded());
+}
 
 void GameManager::SoundOnOff() {
     const int v = PlayerPrefs::GetInt("sound", 0);
@@ -941,13 +947,6 @@ void GameManager::SoundOnOff() {
     }
 }
 
-bool GameManager::PrivacySettingsNeeded() const { return false; }
-
-void GameManager::BindPrivacyButton() { PrivacySettingsButton->onClick.RemoveAllListeners(); }
-
-void GameManager::PrivacySettingsButtonControl(bool on) {
-    if (Button* b = PrivacySettingsButton.get()) b->interactable = on;
-}
 
 // ---------------------------------------------------------------- crystals and upgrades
 

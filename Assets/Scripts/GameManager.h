@@ -224,7 +224,7 @@ private:
     const platform::Sprite* SoundOffImage = nullptr;
     ButtonRef ClearProgressButton, CloseSettingsPanelButton;
     TextRef SettingsTitle;
-    ButtonRef ExitGameButton, PrivacySettingsButton;
+    ButtonRef ExitGameButton;  // PrivacySettingsButton is public, below
     ObjectRef CoverPanel, ConfirmPanel;
     TextRef ConfirmTitle, ConfirmContent;
     ButtonRef ConfirmYesButton, ConfirmNoButton;
@@ -311,7 +311,6 @@ public:
     void StoryPanelUpdate();
     void SettingsPanelUpdate();
     void SoundOnOff();
-    void PrivacySettingsButtonControl(bool on);
 
     // ---- crystals, upgrades, records, resets
     void UpgradeStat(const std::string& stat);
@@ -351,9 +350,6 @@ private:
     StageData* FindStage(const std::string& id);
     void ResetProgress(const std::string& notificationKey);
     int32_t UpgradePrice(int32_t level) const;
-    // The settings panel's privacy button, through the services object.
-    void BindPrivacyButton();
-    bool PrivacySettingsNeeded() const;
 
     // Set when the character table cannot be read: the run cannot go on without it.
     bool startUpFailed_ = false;

@@ -43,7 +43,7 @@ TEST_F(ButtonScene, AClickReachesOnlyAnInteractableButtonUnderThePointer) {
     EXPECT_TRUE(h->Click("Canvas/Open"));
     EXPECT_TRUE(h->Click("Canvas/Open/Label")) << "a label that takes no raycasts lets the click through";
     EXPECT_TRUE(h->Click("Canvas/Locked"));
-    EXPECT_TRUE(h->Click("Canvas/Covered")) << "the cover image above it takes the press";
+    EXPECT_FALSE(h->Click("Canvas/Covered")) << "the cover image above it takes the press";
     EXPECT_FALSE(h->Click("Canvas/Gone")) << "an inactive object is not on the screen";
     h->PointerDown(Center("Gone"));
     h->PointerUp(Center("Gone"));

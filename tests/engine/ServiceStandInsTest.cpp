@@ -258,7 +258,7 @@ TEST_F(PrivacyForm, OpensOnTopKeepsAcrossLoadsAndClosesByItsButtonWithOneAnswer)
     EXPECT_GT(form->GetComponent<Canvas>()->sortingOrder, h->Get<Canvas>("Canvas")->sortingOrder);
     EXPECT_EQ(seen->calls, 0) << "the answer comes when the form is closed";
 
-    EXPECT_TRUE(h->Click("Canvas/Open"));
+    EXPECT_FALSE(h->Click("Canvas/Open"));
     EXPECT_EQ(belowClicks, 0) << "the form's cover takes the clicks meant for the screen below";
 
     // Asked for again while it is up: refused, and the open form stays.

@@ -468,8 +468,10 @@ TEST(GameManagerLanguages, FontRuleReachesInactiveTexts) {
         EXPECT_EQ(t->characterSpacing, -5);
     }
 
-    gm.ChangeLanguage();  // to "eng"
+    gm.ChangeLanguage();  // to "eng"; the language update gives the whole scene the new rule
     ASSERT_EQ(gm.GetLangCode(), "eng");
+    EXPECT_EQ(elsewhere->font, gm.koreanFont);
+    for (Text* t : {own, nested, elsewhere}) t->font = gm.globalFont;
     gm.ChangeFontsInObject(panel);
     for (Text* t : {own, nested}) {
         EXPECT_EQ(t->font, gm.koreanFont);

@@ -385,7 +385,7 @@ TEST_F(PrivacyButton, TheFormOpensOnTheButtonAndClosesByItsOwnButtonWithOneDismi
     ASSERT_TRUE(h->Click("Canvas/PrivacySettings"));
     EXPECT_TRUE(FormOpen());
     EXPECT_FALSE(button->interactable) << "the privacy button takes no clicks while the form is up";
-    EXPECT_TRUE(h->Click("Canvas/PrivacySettings"));
+    EXPECT_FALSE(h->Click("Canvas/PrivacySettings")) << "the form's cover takes the press";
     EXPECT_EQ(h->services().calls().privacyFormRequests, 1) << "a second click cannot reach the form";
 
     ASSERT_TRUE(h->Click("PrivacyOptionsForm/Panel/Close"));

@@ -82,13 +82,28 @@ std::optional<platform::Vec2> Harness::ScreenCenterOf(const std::string& uiPath)
     return r.center();
 }
 
+namespace {
+// The object that takes the presses on an object: itself or its nearest ancestor with a
+// component that receives pointer events.
+platform::Object* PressTaker(platform::Object* o) {
+    for (; o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr)
+        for (auto& c : o->components())
+            if (c->ReceivesPointerEvents() && c->isActiveAndEnabled()) return o;
+    return nullptr;
+}
+}  // namespace
+
 bool Harness::Click(const std::string& path) {
     auto c = ScreenCenterOf(path);
     if (!c) return false;
+    // The press goes wherever the pointer lands; the click counts only when that is the object
+    // named (a cover or another panel above it takes it instead).
+    platform::Object* taker = PressTaker(Find(path));
+    bool lands = taker && platform::HitTest(engine(), *c).object == taker;
     PointerDown(*c);
     PointerUp(*c);
     Step();
-    return true;
+    return lands;
 }
 
 void Harness::PointerDown(platform::Vec2 p, int pointer) {

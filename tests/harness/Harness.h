@@ -67,7 +67,8 @@ public:
 
     // ---- acting
     // Presses and releases the pointer on the centre of an interface object, then runs a frame.
-    // False when the object does not exist, is not under a canvas or is not visible.
+    // False when the object does not exist, is not under a canvas or is not visible, and when
+    // the press lands on another object than the one named (or the one that takes its presses).
     bool Click(const std::string& path);
     void PointerDown(platform::Vec2 screen, int pointer = 0);
     void PointerMove(platform::Vec2 screen, int pointer = 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
 
 namespace platform {
 
@@ -25,26 +26,7 @@ std::string Number(double v) {
     return s;
 }
 
-}  // namespace
-
-const Sprite* AnimationClip::FrameAt(double time) const {
-    if (frames.empty()) return nullptr;
-    double index = std::floor(time * frameRate);
-    size_t n = frames.size();
-    if (!(index >= 0)) return frames.front();
-    if (index >= double(n)) return loop ? frames[size_t(std::fmod(index, double(n)))] : frames.back();
-    return frames[size_t(index)];
-}
-
-bool AnimationClip::LoadFrom(std::string& error) {
-    auto text = files::ReadAll(file, &error);
-    if (!text) return false;
-    Json data;
-    if (!json::Parse(*text, data, error)) return false;
-    return Read(data, error);
-}
-
-bool AnimationClip::Read(const Json& data, std::string& error) {
+bool ReadClip(const Json& data, AnimationClip& clip, std::string& error) {
     if (!data.is_object()) {
         error = "a clip is a JSON object";
         return false;
@@ -53,18 +35,19 @@ bool AnimationClip::Read(const Json& data, std::string& error) {
 
     auto rate = data.find("frameRate");
     if (rate == data.end() || !rate->is_number() || !(rate->get<double>() > 0) ||
-        rate->get<double>() > kMaxFrameRate) {
-        error = "\"frameRate\" must be a number of frames a second, above 0 and at most " + Number(kMaxFrameRate);
+        rate->get<double>() > AnimationClip::kMaxFrameRate) {
+        error = "\"frameRate\" must be a number of frames a second, above 0 and at most " +
+                Number(AnimationClip::kMaxFrameRate);
         return false;
     }
-    frameRate = rate->get<double>();
+    clip.frameRate = rate->get<double>();
 
     if (auto it = data.find("loop"); it != data.end()) {
         if (!it->is_boolean()) {
             error = "\"loop\" is not true or false";
             return false;
         }
-        loop = it->get<bool>();
+        clip.loop = it->get<bool>();
     }
 
     auto list = data.find("frames");
@@ -72,18 +55,18 @@ bool AnimationClip::Read(const Json& data, std::string& error) {
         error = "\"frames\" must list at least one sprite";
         return false;
     }
-    framePaths_.clear();
+    clip.framePaths.clear();
     for (size_t i = 0; i < list->size(); ++i) {
         const Json& f = (*list)[i];
         if (!f.is_string() || f.get<std::string>().empty()) {
             error = "frames[" + std::to_string(i) + "] is not a sprite path";
             return false;
         }
-        framePaths_.push_back(f.get<std::string>());
+        clip.framePaths.push_back(f.get<std::string>());
     }
-    const double clipLength = double(framePaths_.size()) / frameRate;
+    const double clipLength = double(clip.framePaths.size()) / clip.frameRate;
 
-    events.clear();
+    clip.events.clear();
     if (auto it = data.find("events"); it != data.end()) {
         if (!it->is_array()) {
             error = "\"events\" is not an array";
@@ -114,22 +97,41 @@ bool AnimationClip::Read(const Json& data, std::string& error) {
                 return false;
             }
             if (time > clipLength - 1e-6) time = clipLength;  // "at the end", however it was rounded
-            events.push_back({time, fn->get<std::string>()});
+            clip.events.push_back({time, fn->get<std::string>()});
         }
-        std::stable_sort(events.begin(), events.end(),
+        std::stable_sort(clip.events.begin(), clip.events.end(),
                          [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     }
-    unhandledReported_.assign(events.size(), 0);
     return true;
 }
 
+}  // namespace
+
+const Sprite* AnimationClip::FrameAt(double time) const {
+    if (frames.empty()) return nullptr;
+    double index = std::floor(time * frameRate);
+    size_t n = frames.size();
+    if (!(index >= 0)) return frames.front();
+    if (index >= double(n)) return loop ? frames[size_t(std::fmod(index, double(n)))] : frames.back();
+    return frames[size_t(index)];
+}
+
+bool AnimationClip::LoadFrom(std::string& error) {
+    auto text = files::ReadAll(file, &error);
+    if (!text) return false;
+    Json data;
+    if (!json::Parse(*text, data, error)) return false;
+    return ReadClip(data, *this, error);
+}
+
 bool AnimationClip::LoadParts(Resources& resources, std::string& error) {
+    unhandledReported_.assign(events.size(), 0);
     frames.clear();
-    for (size_t i = 0; i < framePaths_.size(); ++i) {
-        const Sprite* s = resources.Load<Sprite>(framePaths_[i]);
+    for (size_t i = 0; i < framePaths.size(); ++i) {
+        const Sprite* s = resources.Load<Sprite>(framePaths[i]);
         if (!s) {
             const std::string& why = resources.lastError();
-            error = "frames[" + std::to_string(i) + "]: sprite '" + framePaths_[i] + "' " +
+            error = "frames[" + std::to_string(i) + "]: sprite '" + framePaths[i] + "' " +
                     (why.empty() ? std::string("does not exist") : "cannot be loaded: " + why);
             return false;
         }

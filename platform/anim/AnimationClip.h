@@ -38,17 +38,17 @@ struct AnimationClip : Asset {
     // The frame shown at a time (seconds) into the clip.
     const Sprite* FrameAt(double time) const;
 
+    std::vector<std::string> framePaths;  // as the file names them
+
+    // Reads and checks the file; LoadParts then loads the frames' sprites.
     bool LoadFrom(std::string& error);
     bool LoadParts(Resources& resources, std::string& error);
-    // Reads the clip's data (without loading the sprites); false with the reason.
-    bool Read(const Json& data, std::string& error);
 
     // True the first time it is asked for an event, so that an event nobody handles is
     // reported once, not at every pass of every object playing the clip.
     bool FirstUnhandled(size_t eventIndex) const;
 
 private:
-    std::vector<std::string> framePaths_;
     mutable std::vector<uint8_t> unhandledReported_;
 };
 

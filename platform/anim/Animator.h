@@ -1,6 +1,7 @@
 #pragma once
 // Plays an AnimatorController on its object: the current state's clip drives the object's
-// SpriteRenderer, and the clip's events call the named operations of the object's components.
+// SpriteRenderer, and each of the clip's events calls the named operation on every component of
+// the object that registered one by that name (an event nobody handles is reported once).
 //
 // Animators advance in their own Update, by the frame's delta time. A state entered during a
 // frame (by a parameter change, Play or the first activation) shows its first frame at once

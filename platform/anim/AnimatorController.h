@@ -46,9 +46,9 @@ struct AnimatorController : Asset {
     // The state the parameter values choose, -1 when none matches.
     int ChooseState(const std::vector<int>& values) const;
 
+    // Reads and checks the file; LoadParts then loads the states' clips.
     bool LoadFrom(std::string& error);
     bool LoadParts(Resources& resources, std::string& error);
-    bool Read(const Json& data, std::string& error);
 
     // True the first time a problem with this key is raised, so that code asking for a
     // missing parameter or state ten times a second is reported once.

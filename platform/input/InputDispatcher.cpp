@@ -83,7 +83,8 @@ PointerHit HitTest(Engine& e, Vec2 p) {
     std::vector<Canvas*> canvases;
     e.FindObjectsOfType(canvases, false);
     // World-space canvases (HP bars over units) take no raycasts: presses go to what lies below.
-    std::erase_if(canvases, [](Canvas* c) { return RootCanvas(c->object()) != c || !c->enabled() || c->isWorldSpace(); });
+    std::erase_if(canvases,
+                  [](Canvas* c) { return RootCanvas(c->object()) != c || !c->enabled() || c->isWorldSpace(); });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
     for (Canvas* c : canvases) {

@@ -1,9 +1,15 @@
 #include "platform/backend/App.h"
 
+#include "platform/anim/AnimComponents.h"
+#include "platform/ui/Canvas.h"
+
 namespace platform {
 
 App::App(EngineOptions options, std::unique_ptr<Backend> backend)
-    : engine_(std::move(options)), backend_(std::move(backend)) {}
+    : engine_(std::move(options)), backend_(std::move(backend)) {
+    RegisterAnimComponents();
+    RegisterCanvasWorldSpaceFields();
+}
 
 bool App::Boot(const std::string& firstScene, std::string& error) {
     if (!backend_->Open(engine_, error)) return false;

@@ -82,7 +82,9 @@ bool ScreenRectOf(Engine& engine, const Object& o, Rect& out) {
 PointerHit HitTest(Engine& e, Vec2 p) {
     std::vector<Canvas*> canvases;
     e.FindObjectsOfType(canvases, false);
-    std::erase_if(canvases, [](Canvas* c) { return RootCanvas(c->object()) != c || !c->enabled(); });
+    // World-space canvases (HP bars over units) take no raycasts: presses go to what lies below.
+    std::erase_if(canvases,
+                  [](Canvas* c) { return RootCanvas(c->object()) != c || !c->enabled() || c->isWorldSpace(); });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
     for (Canvas* c : canvases) {

@@ -39,6 +39,9 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (body_) {
         body_->SetType(type == RigidbodyType2D::Dynamic ? b2_dynamicBody : b2_kinematicBody);
         world_->ApplyMass(*this);
+        // Box2D drops the body's contacts on a change of kind; putting the body where it is makes
+        // the next step find them again before it reports, so no step goes without them.
+        body_->SetTransform(body_->GetPosition(), body_->GetAngle());
     }
 }
 

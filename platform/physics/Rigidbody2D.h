@@ -25,8 +25,8 @@ public:
     float linearDrag = 0;  // velocity damping per second
 
     RigidbodyType2D GetBodyType() const { return bodyType_; }
-    // A change of kind makes the physics engine drop the body's contacts for one step, so an
-    // unchanged kind is left alone.
+    // Does nothing when the kind is unchanged, so it may be called at every decision; a real
+    // change keeps the body's contacts (they are reported at the next step as before).
     void SetBodyType(RigidbodyType2D type);
 
     Vec2 position() const;

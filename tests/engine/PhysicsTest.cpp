@@ -204,19 +204,25 @@ TEST_F(Physics, ADynamicBodyKeepsItsMassThroughKindChanges) {
     EXPECT_NEAR(Body(a).velocity().x, 0.25f, 0.01f);
 }
 
-TEST_F(Physics, SettingTheKindABodyAlreadyHasLeavesItsContactsAlone) {
+TEST_F(Physics, ChangingKindsKeepsTheContactsReportedAtEveryStep) {
     Object* a = Make("A", {0, 0}, Kind::Dynamic);
     Object* b = Make("B", {0.95f, 0}, Kind::Kinematic);
-    for (int i = 0; i < 5; ++i) {
+    // A unit decides ten times a second: the same kind most of the time, sometimes the other.
+    const RigidbodyType2D kinds[] = {RigidbodyType2D::Kinematic, RigidbodyType2D::Kinematic, RigidbodyType2D::Dynamic,
+                                     RigidbodyType2D::Dynamic,   RigidbodyType2D::Kinematic, RigidbodyType2D::Dynamic};
+    for (RigidbodyType2D kind : kinds) {
         Body(a).SetBodyType(RigidbodyType2D::Dynamic);
-        Body(b).SetBodyType(RigidbodyType2D::Kinematic);
+        Body(b).SetBodyType(kind);
+        EXPECT_EQ(Body(b).GetBodyType(), kind);
         h->Step();
     }
-    EXPECT_EQ(Log(a).others, Times(5, "B"));
-    // A real change is seen by the very next step: the kinematic pair no longer touches.
+    EXPECT_EQ(Log(a).others, Times(6, "B"));
+    EXPECT_EQ(Log(b).others, Times(6, "A"));
+    // Two kinematic bodies do not touch, from the very next step on.
     Body(a).SetBodyType(RigidbodyType2D::Kinematic);
+    Body(b).SetBodyType(RigidbodyType2D::Kinematic);
     h->Step(2);
-    EXPECT_EQ(Log(a).others.size(), 5u);
+    EXPECT_EQ(Log(a).others.size(), 6u);
 }
 
 // ---------------------------------------------------------------- leaving the world

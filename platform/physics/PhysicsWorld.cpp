@@ -89,6 +89,9 @@ PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
     // Every touching pair is reported at every step, so contacts must stay current: a sleeping
     // pair would keep the state it had when it fell asleep, even after a move by code.
     world_->SetAllowSleeping(false);
+    // Units walk at a few units a second and cannot tunnel through each other in a 0.02 s step;
+    // continuous collision would only cost time (the most of a crowded step).
+    world_->SetContinuousPhysics(false);
 }
 
 PhysicsWorld::~PhysicsWorld() { Detach(); }
@@ -396,12 +399,12 @@ void PhysicsWorld::SyncTransforms() {
         if (c->pendingIndex_ < 0) SyncCollider(*c);
         ++i;
     }
-    while (!pending_.empty()) {
-        Collider2D* c = pending_.back();
-        pending_.pop_back();
-        c->pendingIndex_ = -1;
-        BuildCollider(*c);
+    // In the order they came, so that the same scene builds the same world.
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        pending_[i]->pendingIndex_ = -1;
+        BuildCollider(*pending_[i]);
     }
+    pending_.clear();
 }
 
 void PhysicsWorld::FixedStep(Engine& engine, float dt) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -101,9 +102,13 @@ PointerHit HitTest(Engine& e, Vec2 p) {
         int bestOrder = 0;
         float bestZ = 0;
         std::vector<Collider2D*> colliders;
-        e.FindObjectsOfType(colliders, false);
+        if (auto* physics = e.GetModule<PhysicsWorld>()) {
+            physics->OverlapPointAll(w, colliders);
+        } else {
+            e.FindObjectsOfType(colliders, false);
+            std::erase_if(colliders, [w](Collider2D* c) { return !c->enabled() || !c->OverlapPoint(w); });
+        }
         for (Collider2D* col : colliders) {
-            if (!col->enabled() || !col->OverlapPoint(w)) continue;
             auto* sr = col->GetComponent<SpriteRenderer>();
             int order = sr ? sr->sortingOrder : 0;
             float z = col->transform().position().z;

@@ -5,6 +5,7 @@
 
 #include "AllocationCounter.h"
 #include "harness/Harness.h"
+#include "platform/EntryPoints.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace {

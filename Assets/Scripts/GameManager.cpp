@@ -1,6 +1,7 @@
 #include "GameManager.h"
 
 #include "SoundManager.h"
+#include "platform/EntryPoints.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/io/Files.h"

@@ -61,6 +61,9 @@ public:
 private:
     friend class Object;
     friend class Engine;
+    friend class ObjectWorld;
+    friend class RoutineScheduler;
+    friend class SceneBuilder;
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -27,14 +27,14 @@ void Object::SetActive(bool active) {
     activeSelf_ = active;
     Transform* p = transform_.parent();
     UpdateActiveInHierarchy(p ? p->object().activeInHierarchy() : true);
-    if (inWorld_ && before != activeInHierarchy_) engine_.OnActiveChanged(*this, activeInHierarchy_);
+    if (inWorld_ && before != activeInHierarchy_) engine_.world().OnActiveChanged(*this, activeInHierarchy_);
 }
 
 Component* Object::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
-    if (inWorld_) engine_.OnAttached(raw);
+    if (inWorld_) engine_.world().OnAttached(raw);
     return raw;
 }
 

@@ -12,7 +12,7 @@ namespace platform {
 class Component;
 class Engine;
 class Scene;
-class Template;
+struct Template;
 
 // An object of a scene: name, tag, active flag, a transform and the components it owns.
 class Object : public Handled {
@@ -95,9 +95,9 @@ public:
     static Object* Find(std::string_view nameOrPath);
 
 private:
-    friend class Engine;
+    friend class ObjectWorld;
+    friend class SceneBuilder;
     friend class Transform;
-    friend class Scene;
     void UpdateActiveInHierarchy(bool parentActive);
 
     Engine& engine_;

@@ -1,6 +1,5 @@
 #include "platform/io/Preferences.h"
 
-#include "platform/core/Engine.h"
 #include "platform/io/Files.h"
 
 namespace platform {
@@ -48,19 +47,5 @@ void Preferences::SetInt(std::string_view key, int value) { values_[std::string(
 void Preferences::SetString(std::string_view key, const std::string& value) { values_[std::string(key)] = value; }
 void Preferences::DeleteKey(std::string_view key) { values_.erase(std::string(key)); }
 void Preferences::DeleteAll() { values_ = Json::object(); }
-
-bool PlayerPrefs::HasKey(std::string_view key) { return Engine::Current().prefs.HasKey(key); }
-int PlayerPrefs::GetInt(std::string_view key, int d) { return Engine::Current().prefs.GetInt(key, d); }
-std::string PlayerPrefs::GetString(std::string_view key, const std::string& d) {
-    return Engine::Current().prefs.GetString(key, d);
-}
-void PlayerPrefs::SetInt(std::string_view key, int v) { Engine::Current().prefs.SetInt(key, v); }
-void PlayerPrefs::SetString(std::string_view key, const std::string& v) { Engine::Current().prefs.SetString(key, v); }
-void PlayerPrefs::DeleteKey(std::string_view key) { Engine::Current().prefs.DeleteKey(key); }
-void PlayerPrefs::Save() {
-    Engine& e = Engine::Current();
-    std::string error;
-    if (!e.prefs.Save(&error)) e.crashReporter.LogException("preferences could not be saved: " + error);
-}
 
 }  // namespace platform

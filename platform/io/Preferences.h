@@ -29,16 +29,4 @@ private:
     Json values_ = Json::object();
 };
 
-// Game-facing entry points on the current engine's store.
-struct PlayerPrefs {
-    static bool HasKey(std::string_view key);
-    static int GetInt(std::string_view key, int defaultValue = 0);
-    static std::string GetString(std::string_view key, const std::string& defaultValue = "");
-    static void SetInt(std::string_view key, int value);
-    static void SetString(std::string_view key, const std::string& value);
-    static void DeleteKey(std::string_view key);
-    // Writes the store to disk; a failure is reported to the crash reporter.
-    static void Save();
-};
-
 }  // namespace platform

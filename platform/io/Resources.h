@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -8,29 +9,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/io/Json.h"
+#include "platform/io/Asset.h"
 
 namespace platform {
-
-// Something loaded by path from resources/. Loaded once, kept for the engine's life.
-struct Asset {
-    virtual ~Asset() = default;
-    std::string path;               // the path it was asked for, e.g. "sound/click"
-    std::filesystem::path file;     // the file it came from
-};
-
-struct TextAsset : Asset {
-    static constexpr std::string_view kExtensions[] = {".json", ".txt"};
-    std::string text;
-    bool LoadFrom(std::string& error);
-};
-
-// An object template ("Prefabs/..."): the data of one object tree, built on instantiation.
-struct Template : Asset {
-    static constexpr std::string_view kExtensions[] = {".json"};
-    Json data;
-    bool LoadFrom(std::string& error);
-};
 
 class Resources {
 public:
@@ -70,18 +51,15 @@ public:
     // "resources/scenes/Main.json" for a file under the resource folder.
     std::string DisplayPath(const std::filesystem::path& file) const;
     void ClearCache() { cache_.clear(); }
+    // Where refused paths are reported (the engine's crash reporter).
+    void SetRefusalReporter(std::function<void(const std::string&)> report) { reportRefusal_ = std::move(report); }
 
 private:
     void ReportRefusal(const std::string& why) const;
     std::filesystem::path root_;
+    std::function<void(const std::string&)> reportRefusal_;
     std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>> cache_;
     std::string lastError_;
-};
-
-// Game-facing entry point on the current engine's resources.
-struct ResourceLoader {
-    template <class T>
-    static const T* Load(std::string_view path);
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "harness/Harness.h"
+#include "platform/EntryPoints.h"
 
 using namespace platform;
 using vf::testing::Harness;

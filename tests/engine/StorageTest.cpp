@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "harness/Harness.h"
+#include "platform/EntryPoints.h"
 #include "platform/io/Files.h"
 #include "platform/io/Resources.h"
 #include "platform/io/SystemLanguage.h"

@@ -1,4 +1,7 @@
-// Registers the engine's own components so scene and template data can name them.
+// The engine's own components, registered so that scene and template data can name them. Every
+// subsystem's components are listed here, above the core, which knows none of them.
+#include "platform/backend/BuiltinComponents.h"
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider2D.h"

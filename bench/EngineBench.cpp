@@ -6,6 +6,7 @@
 #include "AllocationCounter.h"
 #include "harness/Harness.h"
 #include "platform/EntryPoints.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace {
@@ -113,5 +114,23 @@ void BM_ManyRoutinesPerFrameAllocations(benchmark::State& state) {
     bench::ReportAllocations(state, allocations, "allocs_per_frame");
 }
 BENCHMARK(BM_ManyRoutinesPerFrameAllocations);
+
+// Asking for a loaded resource again (a sound per shot) builds no key string.
+void BM_ResourceLookupAllocations(benchmark::State& state) {
+    vf::testing::Harness h;
+    const char* path = "sound/robot_purple_rifle";  // longer than a string keeps inline
+    if (!platform::ResourceLoader::Load<platform::AudioClip>(path)) {
+        state.SkipWithError("no such sound");
+        return;
+    }
+    long allocations = 0;
+    for (auto _ : state) {
+        long before = bench::HeapAllocations();
+        benchmark::DoNotOptimize(platform::ResourceLoader::Load<platform::AudioClip>(path));
+        allocations += bench::HeapAllocations() - before;
+    }
+    bench::ReportAllocations(state, allocations, "allocs_per_lookup");
+}
+BENCHMARK(BM_ResourceLookupAllocations);
 
 }  // namespace

@@ -29,7 +29,8 @@ Object* MakeWaiter(const char* tag = "") {
 }
 
 // A world of state.range(0) live objects, each with one waiting routine; every frame destroys
-// 100 of them and creates 100 new ones.
+// state.range(1) of them and creates as many new ones. The frame without any (0) is the cost of
+// the idle world itself; the difference is what the destroys and creations cost.
 void BM_DestroyAndCreateWithRoutines(benchmark::State& state) {
     vf::testing::Harness h;
     std::vector<Ref<Object>> live;
@@ -37,28 +38,33 @@ void BM_DestroyAndCreateWithRoutines(benchmark::State& state) {
     h.Step(2);
     size_t next = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < state.range(1); ++i) {
             Object::Destroy(live[next].get());
             live[next] = MakeWaiter();
             next = (next + 1) % live.size();
         }
         h.Step();
     }
-    state.SetItemsProcessed(state.iterations() * 100);
+    state.SetItemsProcessed(state.iterations() * state.range(1));
 }
-BENCHMARK(BM_DestroyAndCreateWithRoutines)->Arg(10000)->Arg(30000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DestroyAndCreateWithRoutines)
+    ->Args({10000, 0})
+    ->Args({10000, 100})
+    ->Args({30000, 0})
+    ->Args({30000, 100})
+    ->Unit(benchmark::kMicrosecond);
 
-// One destroy a frame in a world of 10,000 idle objects.
+// One destroy a frame (1) or none (0) in a world of 10,000 idle objects.
 void BM_OneDestroyPerFrame(benchmark::State& state) {
     vf::testing::Harness h;
     for (int i = 0; i < state.range(0); ++i) Object::Create("Idle")->AddComponent<Component>();
     h.Step(2);
     for (auto _ : state) {
-        Object::Destroy(Object::Create("Shot"));
+        if (state.range(1)) Object::Destroy(Object::Create("Shot"));
         h.Step();
     }
 }
-BENCHMARK(BM_OneDestroyPerFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneDestroyPerFrame)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
 
 // A parent whose state.range(0) children are all destroyed in one frame (a list emptied).
 void BM_DestroyAllChildrenOfOneParent(benchmark::State& state) {

@@ -104,7 +104,8 @@ public:
     void Destroy(Component* component) { world_.Destroy(component); }
     void DontDestroyOnLoad(Object* obj);
     bool IsPersistent(const Object* obj) const;
-    const std::vector<Object*>& objects() const { return world_.objects(); }
+    // Objects in the world in the order they entered it.
+    ObjectRange objects() const { return world_.objects(); }
     Object* FindWithTag(std::string_view tag) const { return world_.FindWithTag(tag); }
     void FindObjectsWithTag(std::string_view tag, std::vector<Object*>& out) const { world_.FindObjectsWithTag(tag, out); }
     Object* Find(std::string_view nameOrPath) const { return world_.Find(nameOrPath); }

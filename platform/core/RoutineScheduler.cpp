@@ -6,14 +6,73 @@
 
 namespace platform {
 
-RoutineScheduler::RoutineScheduler(Engine& engine) : engine_(engine) {}
+namespace {
+uint64_t MakeId(uint32_t slot, uint32_t generation) { return (uint64_t(generation) << 32) | (uint64_t(slot) + 1); }
+}  // namespace
+
+RoutineScheduler::RoutineScheduler(Engine& engine) : engine_(engine) {
+    slots_.reserve(64);
+    order_.reserve(64);
+    free_.reserve(64);
+}
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 void RoutineScheduler::Clear() {
-    for (auto& r : routines_)
-        if (r.handle) r.handle.destroy();
-    routines_.clear();
+    for (auto& s : slots_) {
+        if (s.used && !s.dead && s.owner) s.owner->firstRoutine_ = kNone;
+        if (s.handle) s.handle.destroy();
+    }
+    slots_.clear();
+    free_.clear();
+    order_.clear();
+    running_ = 0;
+}
+
+uint32_t RoutineScheduler::NewSlot(Component& owner) {
+    uint32_t i;
+    if (!free_.empty()) {
+        i = free_.back();
+        free_.pop_back();
+    } else {
+        i = uint32_t(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& s = slots_[i];
+    s.generation++;
+    s.owner = &owner;
+    s.used = true;
+    s.dead = s.running = false;
+    s.prevOfOwner = kNone;
+    s.nextOfOwner = owner.firstRoutine_;
+    if (owner.firstRoutine_ != kNone) slots_[owner.firstRoutine_].prevOfOwner = i;
+    owner.firstRoutine_ = i;
+    order_.push_back(i);
+    ++running_;
+    return i;
+}
+
+void RoutineScheduler::Unlink(uint32_t i) {
+    Slot& s = slots_[i];
+    if (s.prevOfOwner != kNone) slots_[s.prevOfOwner].nextOfOwner = s.nextOfOwner;
+    else s.owner->firstRoutine_ = s.nextOfOwner;
+    if (s.nextOfOwner != kNone) slots_[s.nextOfOwner].prevOfOwner = s.prevOfOwner;
+    s.prevOfOwner = s.nextOfOwner = kNone;
+}
+
+void RoutineScheduler::Kill(uint32_t i) {
+    Slot& s = slots_[i];
+    if (!s.dead) {
+        s.dead = true;
+        Unlink(i);
+        --running_;
+    }
+    // A routine that stops itself (or its object) goes once it has returned to us.
+    if (!s.running && s.handle) {
+        Routine::Handle h = s.handle;
+        s.handle = {};
+        h.destroy();
+    }
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
@@ -25,20 +84,26 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
                                            "' is inactive");
         return {};
     }
-    uint64_t id = nextId_++;
-    routines_.push_back({id, &owner, h});
-    size_t index = routines_.size() - 1;
-    routines_[index].running = true;
+    uint32_t i = NewSlot(owner);
+    slots_[i].handle = h;
+    uint64_t id = MakeId(i, slots_[i].generation);
+    Resume(i);
+    return RoutineHandle(id);
+}
+
+void RoutineScheduler::Resume(uint32_t i) {
+    Routine::Handle h = slots_[i].handle;
+    Component* owner = slots_[i].owner;
+    slots_[i].running = true;
     ++depth_;
     h.resume();
     --depth_;
-    Entry& r = routines_[index];  // the vector may have grown meanwhile
-    r.running = false;
-    if (h.done() || r.dead) {
-        ReportError(&owner, h);
-        Kill(r);
+    // By index again: routines started meanwhile may have moved the slots.
+    slots_[i].running = false;
+    if (h.done() || slots_[i].dead) {
+        ReportError(owner, h);
+        Kill(i);
     }
-    return RoutineHandle(id);
 }
 
 void RoutineScheduler::ReportError(const Component* owner, Routine::Handle h) {
@@ -52,69 +117,57 @@ void RoutineScheduler::ReportError(const Component* owner, Routine::Handle h) {
     }
 }
 
-void RoutineScheduler::Kill(Entry& r) {
-    r.dead = true;
-    if (!r.running && r.handle) {
-        r.handle.destroy();
-        r.handle = {};
-    }
-}
-
 void RoutineScheduler::Stop(uint64_t id) {
-    for (auto& r : routines_)
-        if (r.id == id && !r.dead) Kill(r);
+    uint64_t slot = (id & 0xffffffffu) - 1;
+    if (id == 0 || slot >= slots_.size()) return;
+    const Slot& s = slots_[slot];
+    if (s.used && !s.dead && s.generation == uint32_t(id >> 32)) Kill(uint32_t(slot));
 }
 
 bool RoutineScheduler::IsRunning(uint64_t id) const {
-    for (const auto& r : routines_)
-        if (r.id == id) return !r.dead;
-    return false;
+    uint64_t slot = (id & 0xffffffffu) - 1;
+    if (id == 0 || slot >= slots_.size()) return false;
+    const Slot& s = slots_[slot];
+    return s.used && !s.dead && s.generation == uint32_t(id >> 32);
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
-    for (auto& r : routines_)
-        if (r.owner == owner && !r.dead) Kill(r);
+    if (!owner) return;
+    while (owner->firstRoutine_ != kNone) Kill(owner->firstRoutine_);
 }
 
-size_t RoutineScheduler::runningCount() const {
-    return size_t(std::count_if(routines_.begin(), routines_.end(), [](const Entry& r) { return !r.dead; }));
-}
-
-void RoutineScheduler::Prune() {
-    if (depth_ > 0) return;
-    for (auto& r : routines_)
-        if (r.dead && !r.running && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
-    std::erase_if(routines_, [](const Entry& r) { return r.dead && !r.running; });
+void RoutineScheduler::FreeSlot(uint32_t i) {
+    Slot& s = slots_[i];
+    Routine::Handle h = s.handle;
+    s.handle = {};
+    s.used = false;
+    s.owner = nullptr;
+    free_.push_back(i);
+    if (h) h.destroy();
 }
 
 void RoutineScheduler::ResumeAll() {
     const TimeState& time = engine_.time;
-    size_t n = routines_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (routines_[i].dead) continue;
-        Component* owner = routines_[i].owner;
-        if (owner->destroyed_ || !owner->object().activeInHierarchy()) {
-            Kill(routines_[i]);
-            continue;
+    // One pass resumes what is due and drops the routines that have ended. Routines started
+    // during the pass are appended after n and wait for the next frame anyway.
+    size_t n = order_.size();
+    size_t kept = 0;
+    for (size_t k = 0; k < n; ++k) {
+        uint32_t i = order_[k];
+        if (!slots_[i].dead) {
+            Component* owner = slots_[i].owner;
+            const RoutineWait& w = slots_[i].handle.promise().wait;
+            if (owner->destroyed_ || !owner->object().activeInHierarchy()) {
+                Kill(i);
+            } else if (w.frame < time.frameCount &&
+                       (w.kind != RoutineWait::Kind::Seconds || time.time + 1e-6 >= w.until)) {
+                Resume(i);
+            }
         }
-        Routine::Handle h = routines_[i].handle;
-        const RoutineWait& w = h.promise().wait;
-        if (w.frame >= time.frameCount) continue;
-        if (w.kind == RoutineWait::Kind::Seconds && time.time + 1e-6 < w.until) continue;
-        routines_[i].running = true;
-        ++depth_;
-        h.resume();
-        --depth_;
-        routines_[i].running = false;
-        if (h.done() || routines_[i].dead) {
-            ReportError(owner, h);
-            Kill(routines_[i]);
-        }
+        if (slots_[i].dead && !slots_[i].running) FreeSlot(i);
+        else order_[kept++] = i;
     }
-    Prune();
+    order_.erase(order_.begin() + std::ptrdiff_t(kept), order_.begin() + std::ptrdiff_t(n));
 }
 
 bool RoutineHandle::IsRunning() const { return id_ != 0 && Engine::HasCurrent() && Engine::Current().IsRoutineRunning(id_); }

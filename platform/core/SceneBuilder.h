@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/io/Json.h"
+#include "platform/io/JsonFwd.h"
 
 namespace platform {
 

@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/io/Json.h"
+#include <memory>
+
+#include "platform/io/JsonFwd.h"
 
 namespace platform {
 
@@ -11,6 +13,11 @@ namespace platform {
 // written out on request.
 class Preferences {
 public:
+    Preferences();
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
     // Reads the file; a damaged one is moved aside (error tells) and the store starts empty.
     bool Load(const std::filesystem::path& file, std::string* error = nullptr);
     bool Save(std::string* error = nullptr) const;
@@ -26,7 +33,7 @@ public:
 
 private:
     std::filesystem::path file_;
-    Json values_ = Json::object();
+    std::unique_ptr<Json> values_;  // an object; held apart so this header needs no JSON library
 };
 
 }  // namespace platform

@@ -28,8 +28,8 @@ public:
     // lastError() (a missing resource is not an error and leaves it empty).
     template <class T>
     const T* Load(std::string_view path) {
-        auto key = std::make_pair(std::type_index(typeid(T)), std::string(path));
-        if (auto it = cache_.find(key); it != cache_.end()) return static_cast<const T*>(it->second.get());
+        if (auto it = cache_.find(KeyView{typeid(T), path}); it != cache_.end())
+            return static_cast<const T*>(it->second.get());
         lastError_.clear();
         auto file = Resolve(path, std::data(T::kExtensions), std::size(T::kExtensions), &lastError_);
         if (!file) {
@@ -44,7 +44,7 @@ public:
             return nullptr;
         }
         const T* raw = asset.get();
-        cache_.emplace(key, std::move(asset));
+        cache_.emplace(Key{typeid(T), std::string(path)}, std::move(asset));
         return raw;
     }
     const std::string& lastError() const { return lastError_; }
@@ -58,7 +58,24 @@ private:
     void ReportRefusal(const std::string& why) const;
     std::filesystem::path root_;
     std::function<void(const std::string&)> reportRefusal_;
-    std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>> cache_;
+    // Looked up by kind and path without building a key string.
+    struct Key {
+        std::type_index type;
+        std::string path;
+    };
+    struct KeyView {
+        std::type_index type;
+        std::string_view path;
+    };
+    struct KeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            if (a.type != b.type) return a.type < b.type;
+            return std::string_view(a.path) < std::string_view(b.path);
+        }
+    };
+    std::map<Key, std::unique_ptr<Asset>, KeyLess> cache_;
     std::string lastError_;
 };
 

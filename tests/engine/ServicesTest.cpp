@@ -4,6 +4,7 @@
 
 #include "harness/Harness.h"
 #include "platform/EntryPoints.h"
+#include "platform/io/Json.h"
 
 using namespace platform;
 using vf::testing::Harness;

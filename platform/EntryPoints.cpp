@@ -7,22 +7,22 @@ int Random::Range(int min, int max) { return Engine::Current().random.Range(min,
 float Random::value() { return Engine::Current().random.Value(); }
 Vec2 Random::insideUnitCircle() { return Engine::Current().random.InsideUnitCircle(); }
 
-bool PlayerPrefs::HasKey(std::string_view key) { return Engine::Current().prefs.HasKey(key); }
-int PlayerPrefs::GetInt(std::string_view key, int d) { return Engine::Current().prefs.GetInt(key, d); }
-std::string PlayerPrefs::GetString(std::string_view key, const std::string& d) {
+bool Prefs::HasKey(std::string_view key) { return Engine::Current().prefs.HasKey(key); }
+int Prefs::GetInt(std::string_view key, int d) { return Engine::Current().prefs.GetInt(key, d); }
+std::string Prefs::GetString(std::string_view key, const std::string& d) {
     return Engine::Current().prefs.GetString(key, d);
 }
-void PlayerPrefs::SetInt(std::string_view key, int v) { Engine::Current().prefs.SetInt(key, v); }
-void PlayerPrefs::SetString(std::string_view key, const std::string& v) { Engine::Current().prefs.SetString(key, v); }
-void PlayerPrefs::DeleteKey(std::string_view key) { Engine::Current().prefs.DeleteKey(key); }
-void PlayerPrefs::Save() {
+void Prefs::SetInt(std::string_view key, int v) { Engine::Current().prefs.SetInt(key, v); }
+void Prefs::SetString(std::string_view key, const std::string& v) { Engine::Current().prefs.SetString(key, v); }
+void Prefs::DeleteKey(std::string_view key) { Engine::Current().prefs.DeleteKey(key); }
+void Prefs::Save() {
     Engine& e = Engine::Current();
     std::string error;
     if (!e.prefs.Save(&error)) e.crashReporter.LogException("preferences could not be saved: " + error);
 }
 
-void Crashlytics::LogException(const std::string& message) { Engine::Current().crashReporter.LogException(message); }
-void Crashlytics::SetReportUncaughtExceptionsAsFatal(bool v) {
+void CrashReports::LogException(const std::string& message) { Engine::Current().crashReporter.LogException(message); }
+void CrashReports::SetReportUncaughtExceptionsAsFatal(bool v) {
     Engine::Current().crashReporter.SetUncaughtExceptionsFatal(v);
 }
 

@@ -55,7 +55,7 @@ struct Random {
 };
 
 // The current engine's preferences store.
-struct PlayerPrefs {
+struct Prefs {
     static bool HasKey(std::string_view key);
     static int GetInt(std::string_view key, int defaultValue = 0);
     static std::string GetString(std::string_view key, const std::string& defaultValue = "");
@@ -67,7 +67,7 @@ struct PlayerPrefs {
 };
 
 // The current engine's crash reporter.
-struct Crashlytics {
+struct CrashReports {
     static void LogException(const std::string& message);
     static void SetReportUncaughtExceptionsAsFatal(bool v);
 };

@@ -9,6 +9,7 @@
 #include "IAPManager.h"
 #include "PulseBase.h"
 #include "SoundManager.h"
+#include "platform/EntryPoints.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -16,6 +17,7 @@
 #include "platform/io/Json.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/Resources.h"
+#include "platform/io/Template.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/ScrollRect.h"
@@ -41,7 +43,7 @@ std::filesystem::path RecordPath(int number) {
 bool WriteSaveData(const GameManager::SaveData& data, const std::filesystem::path& path) {
     std::string error;
     if (files::WriteAllAtomic(path, json::ToJson(data), &error)) return true;
-    Crashlytics::LogException(std::string(kCustomException) + " progress could not be written: " + error);
+    CrashReports::LogException(std::string(kCustomException) + " progress could not be written: " + error);
     return false;
 }
 
@@ -116,7 +118,7 @@ void GameManager::ReadSaveFile() {
         message += "; kept as " + aside->filename().string();
     else
         message += "; it could not be moved aside and will be replaced by the next save";
-    Crashlytics::LogException(message);
+    CrashReports::LogException(message);
     saveData = std::make_unique<SaveData>();
 }
 
@@ -142,7 +144,7 @@ std::vector<GameManager::SaveData> GameManager::LoadClearedRecords() {
             records.push_back(std::move(*data));
         } else {
             // Left in place: the number stays taken, and the other records still show.
-            Crashlytics::LogException(std::string(kCustomException) + " record " + RecordPath(n).filename().string() +
+            CrashReports::LogException(std::string(kCustomException) + " record " + RecordPath(n).filename().string() +
                                       " cannot be read (" + why + ")");
         }
     }
@@ -187,9 +189,9 @@ bool GameManager::IsOfficial(const std::string& code) const {
 }
 
 void GameManager::ChooseLanguages() {
-    if (PlayerPrefs::HasKey("langCode") && PlayerPrefs::HasKey("secondLangCode")) {
-        std::string stored = PlayerPrefs::GetString("langCode");
-        std::string storedSecond = PlayerPrefs::GetString("secondLangCode");
+    if (Prefs::HasKey("langCode") && Prefs::HasKey("secondLangCode")) {
+        std::string stored = Prefs::GetString("langCode");
+        std::string storedSecond = Prefs::GetString("secondLangCode");
         if (IsOfficial(stored) && IsOfficial(storedSecond)) {
             langCode = stored;
             secondLangCode = storedSecond;
@@ -208,9 +210,9 @@ void GameManager::ChooseLanguages() {
 }
 
 void GameManager::SaveLanguage() {
-    PlayerPrefs::SetString("langCode", langCode);
-    PlayerPrefs::SetString("secondLangCode", secondLangCode);
-    PlayerPrefs::Save();
+    Prefs::SetString("langCode", langCode);
+    Prefs::SetString("secondLangCode", secondLangCode);
+    Prefs::Save();
 }
 
 void GameManager::LoadLanguage(const std::string& code) {
@@ -218,14 +220,14 @@ void GameManager::LoadLanguage(const std::string& code) {
     const TextAsset* asset = ResourceLoader::Load<TextAsset>(path);
     if (!asset) {
         const std::string& error = engine().resources.lastError();
-        Crashlytics::LogException(error.empty() ? std::string(kCustomException)
+        CrashReports::LogException(error.empty() ? std::string(kCustomException)
                                                 : std::string(kCustomException) + " " + path + ": " + error);
         return;
     }
     auto parsed = json::FromJson<LocalizationData>(asset->text);
     if (!parsed.value) {
         // Treated like a missing language: the texts in use stay.
-        Crashlytics::LogException(std::string(kCustomException) + " " + path + " is not a language file: " +
+        CrashReports::LogException(std::string(kCustomException) + " " + path + " is not a language file: " +
                                   (parsed.error.empty() ? std::string("it is empty") : parsed.error));
         return;
     }
@@ -285,9 +287,9 @@ bool Guarded(const char* step, F&& f) {
         f();
         return true;
     } catch (const MissingPart& e) {
-        Crashlytics::LogException(std::string(kCustomException) + " " + step + ": " + e.what());
+        CrashReports::LogException(std::string(kCustomException) + " " + step + ": " + e.what());
     } catch (const MissingReference& e) {
-        Crashlytics::LogException(std::string(kCustomException) + " " + step + ": " + e.what());
+        CrashReports::LogException(std::string(kCustomException) + " " + step + ": " + e.what());
     }
     return false;
 }
@@ -387,7 +389,7 @@ void GameManager::InitializeUI(bool language_update) {
         SetLabels();
 
         // The sound switch shows the stored state; anything but 0 or 1 leaves the icon alone.
-        const int sound = PlayerPrefs::GetInt("sound", 0);
+        const int sound = Prefs::GetInt("sound", 0);
         if (sound == 1) {
             SoundImage->sprite = SoundOnImage;
             SoundImage->color.a = 1;
@@ -930,16 +932,16 @@ void GameManager::SettingsPanelUpdate() {
 }
 
 void GameManager::SoundOnOff() {
-    const int v = PlayerPrefs::GetInt("sound", 0);
+    const int v = Prefs::GetInt("sound", 0);
     if (v == 1) {
-        PlayerPrefs::SetInt("sound", 0);
-        PlayerPrefs::Save();
+        Prefs::SetInt("sound", 0);
+        Prefs::Save();
         AudioListener::SetVolume(0);
         SoundImage->sprite = SoundOffImage;
         SoundImage->color.a = 0.7f;
     } else if (v == 0) {
-        PlayerPrefs::SetInt("sound", 1);
-        PlayerPrefs::Save();
+        Prefs::SetInt("sound", 1);
+        Prefs::Save();
         AudioListener::SetVolume(1);
         PlayClick();  // after the volume is back, so that it is heard
         SoundImage->sprite = SoundOnImage;
@@ -1107,7 +1109,7 @@ namespace {
 bool DeleteSave(const char* step) {
     const std::filesystem::path path = GameManager::SavePath();
     if (!files::Exists(path) || files::Delete(path) || !files::Exists(path)) return true;
-    Crashlytics::LogException(std::string(kCustomException) + " " + step +
+    CrashReports::LogException(std::string(kCustomException) + " " + step +
                               ": save.json could not be deleted, so the progress is kept");
     return false;
 }

@@ -1,9 +1,20 @@
 #include "platform/backend/App.h"
 
+#include "platform/backend/BuiltinComponents.h"
+#include "platform/input/InputDispatcher.h"
+#include "platform/physics/PhysicsWorld.h"
+
 namespace platform {
 
 App::App(EngineOptions options, std::unique_ptr<Backend> backend)
-    : engine_(std::move(options)), backend_(std::move(backend)) {}
+    : engine_(std::move(options)), backend_(std::move(backend)) {
+    // The subsystems above the core join here: their components become known to scene data,
+    // physics steps after the components' FixedUpdate, and pointer input is dispatched before
+    // Update.
+    RegisterBuiltinComponents();
+    engine_.AddModule(std::make_unique<PhysicsWorld>());
+    engine_.AddModule(std::make_unique<InputDispatcher>());
+}
 
 bool App::Boot(const std::string& firstScene, std::string& error) {
     if (!backend_->Open(engine_, error)) return false;

@@ -109,8 +109,8 @@ protected:
         Rect r;
         ASSERT_TRUE(ScreenRectOf(engine(), *target, r)) << path;
         ASSERT_EQ(HitTest(engine(), r.center()).object, target) << "the click on " << path << " lands elsewhere";
-        engine().input.QueuePointer(PointerEventKind::Down, r.center());
-        engine().input.QueuePointer(PointerEventKind::Up, r.center());
+        InputOf(engine()).QueuePointer(PointerEventKind::Down, r.center());
+        InputOf(engine()).QueuePointer(PointerEventKind::Up, r.center());
         for (int i = 0; i < 8; ++i) engine().Frame(0.1f);  // a slide takes half a second
     }
 
@@ -121,13 +121,13 @@ protected:
         Rect r;
         ASSERT_TRUE(ScreenRectOf(engine(), *target, r)) << path;
         Vec2 from = r.center();
-        engine().input.QueuePointer(PointerEventKind::Down, from);
+        InputOf(engine()).QueuePointer(PointerEventKind::Down, from);
         engine().Frame(1.0f / 60);
         for (int i = 1; i <= 10; ++i) {
-            engine().input.QueuePointer(PointerEventKind::Move, from + by * (float(i) / 10));
+            InputOf(engine()).QueuePointer(PointerEventKind::Move, from + by * (float(i) / 10));
             engine().Frame(1.0f / 60);
         }
-        engine().input.QueuePointer(PointerEventKind::Up, from + by);
+        InputOf(engine()).QueuePointer(PointerEventKind::Up, from + by);
         engine().Frame(1.0f / 60);
     }
 

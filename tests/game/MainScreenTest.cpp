@@ -15,6 +15,7 @@
 #include "platform/input/InputDispatcher.h"
 #include "platform/io/Files.h"
 #include "platform/io/Json.h"
+#include "platform/io/Template.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/VerticalLayout.h"

@@ -3,9 +3,11 @@
 #include <atomic>
 #include <unistd.h>
 
+#include "platform/anim/AnimComponents.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/io/Files.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 
 namespace vf::testing {
 
@@ -107,13 +109,13 @@ bool Harness::Click(const std::string& path) {
 }
 
 void Harness::PointerDown(platform::Vec2 p, int pointer) {
-    engine().input.QueuePointer(platform::PointerEventKind::Down, p, pointer);
+    platform::InputOf(engine()).QueuePointer(platform::PointerEventKind::Down, p, pointer);
 }
 void Harness::PointerMove(platform::Vec2 p, int pointer) {
-    engine().input.QueuePointer(platform::PointerEventKind::Move, p, pointer);
+    platform::InputOf(engine()).QueuePointer(platform::PointerEventKind::Move, p, pointer);
 }
 void Harness::PointerUp(platform::Vec2 p, int pointer) {
-    engine().input.QueuePointer(platform::PointerEventKind::Up, p, pointer);
+    platform::InputOf(engine()).QueuePointer(platform::PointerEventKind::Up, p, pointer);
 }
 
 void Harness::Drag(platform::Vec2 from, platform::Vec2 to, int steps) {

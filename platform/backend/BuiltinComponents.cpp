@@ -1,7 +1,11 @@
-// Registers the engine's own components so scene and template data can name them.
+// The engine's own components, registered so that scene and template data can name them. Every
+// subsystem's components are listed here, above the core, which knows none of them.
+#include "platform/backend/BuiltinComponents.h"
+
+#include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/core/Registry.h"
-#include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
@@ -40,6 +44,17 @@ struct FieldCodec<TextAlignment> {
     }
 };
 
+template <>
+struct FieldCodec<Canvas::RenderMode> {
+    static std::string Read(const Json& j, LoadContext&, Canvas::RenderMode& out) {
+        std::string s = j.is_string() ? j.get<std::string>() : "";
+        if (s == "ScreenSpaceOverlay") out = Canvas::RenderMode::ScreenSpaceOverlay;
+        else if (s == "WorldSpace") out = Canvas::RenderMode::WorldSpace;
+        else return "expected \"ScreenSpaceOverlay\" or \"WorldSpace\"";
+        return {};
+    }
+};
+
 void RegisterBuiltinComponents() {
     static bool done = false;
     if (done) return;
@@ -48,7 +63,11 @@ void RegisterBuiltinComponents() {
         t.Field("referenceResolution", &Canvas::referenceResolution);
         t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
         t.Field("sortingOrder", &Canvas::sortingOrder);
+        t.Field("renderMode", &Canvas::renderMode);
+        t.Field("worldUnitsPerCanvasUnit", &Canvas::worldUnitsPerCanvasUnit);
     });
+    RegisterPhysicsComponents();
+    RegisterAnimComponents();
     ComponentType<Image>("Image", [](auto& t) {
         t.Field("sprite", &Image::sprite);
         t.Field("color", &Image::color);
@@ -102,16 +121,6 @@ void RegisterBuiltinComponents() {
         t.Field("priority", &AudioSource::priority);
         t.Operation("Play", &AudioSource::Play);
         t.Operation("Stop", &AudioSource::Stop);
-    });
-    ComponentType<BoxCollider2D>("BoxCollider2D", [](auto& t) {
-        t.Field("size", &BoxCollider2D::size);
-        t.Field("offset", &BoxCollider2D::offset);
-        t.Field("isTrigger", &BoxCollider2D::isTrigger);
-    });
-    ComponentType<CircleCollider2D>("CircleCollider2D", [](auto& t) {
-        t.Field("radius", &CircleCollider2D::radius);
-        t.Field("offset", &CircleCollider2D::offset);
-        t.Field("isTrigger", &CircleCollider2D::isTrigger);
     });
 }
 

@@ -1105,10 +1105,19 @@ void GameManager::ResetProgress(const std::string& notificationKey) {
 }
 
 namespace {
+// Anything at the path counts, whatever its kind: a save left there would bring the old
+// progress back at the next start.
+bool SomethingAt(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
 // Deletes save.json; false (reported) when it is still there afterwards.
 bool DeleteSave(const char* step) {
     const std::filesystem::path path = GameManager::SavePath();
-    if (!files::Exists(path) || files::Delete(path) || !files::Exists(path)) return true;
+    if (!SomethingAt(path)) return true;
+    files::Delete(path);
+    if (!SomethingAt(path)) return true;
     CrashReports::LogException(std::string(kCustomException) + " " + step +
                               ": save.json could not be deleted, so the progress is kept");
     return false;

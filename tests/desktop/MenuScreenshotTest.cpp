@@ -176,7 +176,18 @@ TEST_F(MenuScreens, MainMapUpgradesRecordsSettingsAndStoryInEveryLanguage) {
         Click("Canvas/RecordsPanel/CloseButton");
         Click("Canvas/MenuPanel/Settings");
         Shoot("settings");
+        Click("Canvas/SettingsPanel/ClearProgress");
+        Shoot("confirm");
+        Click("Canvas/ConfirmPanel/NoButton");
         Click("Canvas/SettingsPanel/CloseButton");
+        // The longest text of the menus: the ending of a finished campaign, as the main screen
+        // shows it on a return from the last stage.
+        GameManager& gm = *GameManager::Instance;
+        gm.OpenNotificationPanel(gm.GetLocalizedText("EndingStory") + "\n\n" + gm.GetLocalizedText("Difficulty") +
+                                     " " + gm.GetLocalizedText("Normal") + "\n" + gm.GetLocalizedText("End"),
+                                 false);
+        Shoot("ending");
+        Click("Canvas/NotificationPanel/OkayButton");
         Click("Canvas/MenuPanel/Story");
         Shoot("story");
         for (int i = 0; i < 4; ++i) Drag("Canvas/StoryPanel/Scroll View/Viewport", {0, 600});

@@ -305,7 +305,12 @@ TEST_F(MainScreen, TheStartButtonLoadsTheStageAndASlideStillRunningEndsWithItsSc
     h->StepSeconds(1);
     EXPECT_TRUE(h->crashReports().empty()) << Describe(h->crashReports());
 
-    // Back on the main screen everything is found and bound again, once.
+    // Back on the main screen everything is found and bound again, once, however often.
+    for (int i = 0; i < 2; ++i) {
+        h->LoadScene("Main");
+        h->Step();
+        h->LoadScene("Stage_1");
+    }
     h->LoadScene("Main");
     h->Step();
     EXPECT_EQ(PanelPosition("Canvas/MenuPanel").x > 0, true) << "the new scene's menu is in place";

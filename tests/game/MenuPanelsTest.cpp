@@ -412,6 +412,28 @@ TEST_F(MenuPanels, TheLanguagesButtonSwapsTheTwoLanguagesThroughItsConfirmation)
     EXPECT_TRUE(h->crashReports().empty()) << Describe(h->crashReports());
 }
 
+TEST_F(MenuPanels, ALanguageUpdateLeavesPanelsAndThePrivacyButtonAsTheyAre) {
+    HarnessOptions o;
+    o.services.privacyOptionsStatus = PrivacyOptionsStatus::Required;
+    Make(o);
+    WriteSave(Campaign());
+    Start();
+    Tap("Canvas/MenuPanel/Settings");
+    ASSERT_TRUE(Active("Canvas/SettingsPanel/PrivacySettings"));
+    const Vec2 settings = PanelPosition("Canvas/SettingsPanel"), map = PanelPosition("Canvas/MapPanel");
+    ASSERT_TRUE(h->Click("Canvas/SettingsPanel/Languages"));
+    ASSERT_TRUE(h->Click("Canvas/ConfirmPanel/YesButton"));
+    EXPECT_EQ(gm().GetLangCode(), "spa");
+    EXPECT_TRUE(Active("Canvas/SettingsPanel/PrivacySettings"));
+    EXPECT_EQ(LabelOf("Canvas/SettingsPanel/PrivacySettings"), "Privacidad");
+    EXPECT_EQ(PanelPosition("Canvas/SettingsPanel"), settings);
+    EXPECT_EQ(PanelPosition("Canvas/MapPanel"), map);
+    // Every button still runs its action once.
+    ASSERT_TRUE(h->Click("Canvas/SettingsPanel/Languages"));
+    ASSERT_TRUE(h->Click("Canvas/ConfirmPanel/YesButton"));
+    EXPECT_EQ(gm().GetLangCode(), "eng");
+}
+
 TEST_F(MenuPanels, LanguagesButtonLabelsAndSpacingsByLanguage) {
     const struct {
         const char* lang;

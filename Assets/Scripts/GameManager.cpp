@@ -269,3 +269,7 @@ void GameManager::OpenDifficultyPanel() {
 void GameManager::CloseConfirmPanel() {
     // Filled by the main-screen code: hides the confirmation dialog and its cover.
 }
+
+void GameManager::PrivacySettingsButtonControl(bool on) {
+    if (Button* button = PrivacySettingsButton.get()) button->interactable = on;
+}

@@ -219,6 +219,13 @@ public:
     void OpenDifficultyPanel();
     void CloseConfirmPanel();
 
+    // ---- privacy options
+    // The settings panel's "PrivacySettings" button; the main-screen code finds and binds it.
+    platform::Ref<platform::Button> PrivacySettingsButton;
+    // Whether the privacy button takes clicks (off while the privacy options form is up). Does
+    // nothing while no main screen is loaded.
+    void PrivacySettingsButtonControl(bool on);
+
 private:
     void ChooseLanguages();
     void ReadSaveFile();

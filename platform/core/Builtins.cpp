@@ -1,7 +1,6 @@
 // Registers the engine's own components so scene and template data can name them.
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
-#include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
@@ -96,16 +95,6 @@ void RegisterBuiltinComponents() {
         t.Field("priority", &AudioSource::priority);
         t.Operation("Play", &AudioSource::Play);
         t.Operation("Stop", &AudioSource::Stop);
-    });
-    ComponentType<BoxCollider2D>("BoxCollider2D", [](auto& t) {
-        t.Field("size", &BoxCollider2D::size);
-        t.Field("offset", &BoxCollider2D::offset);
-        t.Field("isTrigger", &BoxCollider2D::isTrigger);
-    });
-    ComponentType<CircleCollider2D>("CircleCollider2D", [](auto& t) {
-        t.Field("radius", &CircleCollider2D::radius);
-        t.Field("offset", &CircleCollider2D::offset);
-        t.Field("isTrigger", &CircleCollider2D::isTrigger);
     });
 }
 

@@ -22,6 +22,7 @@
 #include "platform/io/SystemLanguage.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/services/ServiceOutcomes.h"
 
 namespace platform {
 
@@ -32,6 +33,7 @@ struct EngineOptions {
     std::optional<SystemLanguage> systemLanguage;  // none: from the environment
     int screenWidth = 1280;
     int screenHeight = 720;
+    ServiceOutcomes services;  // what the local platform-service stand-ins answer
 };
 
 struct TimeState {

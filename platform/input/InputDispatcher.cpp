@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -82,7 +83,9 @@ bool ScreenRectOf(Engine& engine, const Object& o, Rect& out) {
 PointerHit HitTest(Engine& e, Vec2 p) {
     std::vector<Canvas*> canvases;
     e.FindObjectsOfType(canvases, false);
-    std::erase_if(canvases, [](Canvas* c) { return RootCanvas(c->object()) != c || !c->enabled(); });
+    // World-space canvases (HP bars over units) take no raycasts: presses go to what lies below.
+    std::erase_if(canvases,
+                  [](Canvas* c) { return RootCanvas(c->object()) != c || !c->enabled() || c->isWorldSpace(); });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
     for (Canvas* c : canvases) {
@@ -99,9 +102,13 @@ PointerHit HitTest(Engine& e, Vec2 p) {
         int bestOrder = 0;
         float bestZ = 0;
         std::vector<Collider2D*> colliders;
-        e.FindObjectsOfType(colliders, false);
+        if (auto* physics = e.GetModule<PhysicsWorld>()) {
+            physics->OverlapPointAll(w, colliders);
+        } else {
+            e.FindObjectsOfType(colliders, false);
+            std::erase_if(colliders, [w](Collider2D* c) { return !c->enabled() || !c->OverlapPoint(w); });
+        }
         for (Collider2D* col : colliders) {
-            if (!col->enabled() || !col->OverlapPoint(w)) continue;
             auto* sr = col->GetComponent<SpriteRenderer>();
             int order = sr ? sr->sortingOrder : 0;
             float z = col->transform().position().z;

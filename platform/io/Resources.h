@@ -58,7 +58,7 @@ public:
         auto asset = std::make_unique<T>();
         asset->path = std::string(path);
         asset->file = *file;
-        if (!asset->LoadFrom(lastError_)) {
+        if (!asset->LoadFrom(lastError_) || !LoadParts(*asset)) {
             lastError_ = DisplayPath(*file) + ": " + lastError_;
             return nullptr;
         }
@@ -72,6 +72,19 @@ public:
     void ClearCache() { cache_.clear(); }
 
 private:
+    // Asset kinds made of other resources (an animation controller names clips, a clip names
+    // sprites) declare LoadParts(Resources&, std::string& error) and load them through here.
+    template <class T>
+    bool LoadParts(T& asset) {
+        if constexpr (requires(std::string& e) { asset.LoadParts(*this, e); }) {
+            std::string why;  // the parts' own loads reuse lastError_
+            bool ok = asset.LoadParts(*this, why);
+            lastError_ = std::move(why);
+            return ok;
+        } else {
+            return true;
+        }
+    }
     void ReportRefusal(const std::string& why) const;
     std::filesystem::path root_;
     std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>> cache_;

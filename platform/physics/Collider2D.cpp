@@ -3,7 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+
 namespace platform {
+
+void Collider2D::OnEnable() {
+    if (auto* world = engine().GetModule<PhysicsWorld>()) world->AddCollider(*this);
+}
+
+void Collider2D::OnDisable() {
+    if (world_) world_->RemoveCollider(*this);
+}
+
+void Collider2D::OnDestroy() {
+    if (world_) world_->RemoveCollider(*this);
+}
+
+Collider2D::~Collider2D() {
+    if (world_) world_->RemoveCollider(*this);
+}
 
 bool BoxCollider2D::OverlapPoint(Vec2 world) const {
     Vec3 s = transform().lossyScale();

@@ -3,9 +3,11 @@
 #include <atomic>
 #include <unistd.h>
 
+#include "platform/anim/AnimComponents.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/io/Files.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 
 namespace vf::testing {
 
@@ -35,6 +37,8 @@ Harness::~Harness() {
 
 void Harness::MakeApp() {
     app_.reset();
+    platform::RegisterAnimComponents();
+    platform::RegisterCanvasWorldSpaceFields();
     platform::EngineOptions eo;
     eo.dataDir = options_.dataDir;
     eo.resourcesDir = options_.resourcesDir;
@@ -42,6 +46,7 @@ void Harness::MakeApp() {
     eo.systemLanguage = options_.language;
     eo.screenWidth = options_.width;
     eo.screenHeight = options_.height;
+    eo.services = options_.services;
     app_ = std::make_unique<platform::App>(eo, std::make_unique<platform::HeadlessBackend>(options_.frameDelta));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/backend/App.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/services/PlatformServices.h"
 
 namespace vf::testing {
 
@@ -24,6 +25,8 @@ struct HarnessOptions {
     std::filesystem::path resourcesDir = VF_TEST_RESOURCES;
     // Scene built at boot; empty boots nothing.
     std::string scene;
+    // What the platform-service stand-ins answer (by default: every call succeeds at once).
+    platform::ServiceOutcomes services;
 };
 
 // The test fixtures' resource folder (tests/fixtures).
@@ -81,6 +84,8 @@ public:
     std::optional<std::string> ReadFile(const std::string& name) const;
     void WriteFile(const std::string& name, const std::string& content) const;
     const std::vector<platform::CrashReport>& crashReports() { return engine().crashReporter.reports(); }
+    // The platform-service stand-ins: their call counts, outcomes and worker threads.
+    platform::PlatformServices& services() { return platform::PlatformServices::Of(engine()); }
     const std::vector<platform::AnalyticsEvent>& analyticsEvents() { return engine().analytics.events(); }
     int CountEvents(const std::string& name);
     // Crash reports whose message contains the text.

@@ -53,9 +53,15 @@ void FrameDrawer::Draw(Engine& engine) {
     Vec2 screen{float(w), float(h)};
     canvases_.clear();
     engine.FindObjectsOfType(canvases_, false);
-    std::erase_if(canvases_, [](Canvas* c) { return !c->enabled() || RootCanvasOf(c->object()) != c; });
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    bool camera = Camera::main() != nullptr;
+    std::erase_if(canvases_, [camera](Canvas* c) {
+        return !c->enabled() || RootCanvasOf(c->object()) != c || (c->isWorldSpace() && !camera);
+    });
+    // World-space canvases belong to the world: over its sprites, under every screen canvas.
+    std::stable_sort(canvases_.begin(), canvases_.end(), [](Canvas* a, Canvas* b) {
+        if (a->isWorldSpace() != b->isWorldSpace()) return a->isWorldSpace();
+        return a->sortingOrder < b->sortingOrder;
+    });
     for (Canvas* c : canvases_) DrawCanvas(*c, c->object(), screen, c->ScaleFactor(screen), Color{}, false);
 }
 

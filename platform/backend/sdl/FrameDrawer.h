@@ -18,7 +18,8 @@ class Image;
 class SpriteRenderer;
 
 // Draws one frame of the engine's world and interface with an SDL renderer: the main
-// camera's background and sprites, then every root canvas in sorting order.
+// camera's background and sprites, the world-space canvases through that camera, then every
+// screen canvas in sorting order.
 class FrameDrawer {
 public:
     FrameDrawer(SDL_Renderer* renderer, Engine& engine);

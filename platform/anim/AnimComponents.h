@@ -1,0 +1,10 @@
+#pragma once
+
+namespace platform {
+
+// Registers the animation components ("Animator", with its data field "controller") so that
+// scene and template data can name them. App calls it before the first scene is built; calling
+// it again does nothing.
+void RegisterAnimComponents();
+
+}  // namespace platform

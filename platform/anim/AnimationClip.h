@@ -1,0 +1,55 @@
+#pragma once
+// A clip of sprite frames, read from resources/ (for example "Animations/Clips/robot_idle.json"):
+//
+//   { "frameRate": 8, "loop": true,
+//     "frames": [ "Sprites/Units/robot/idle_0", "Sprites/Units/robot/idle_1" ],
+//     "events": [ { "time": 0.25, "function": "AttackHit" } ] }
+//
+// The clip lasts frames / frameRate seconds. "loop" is false when left out, "events" may be left
+// out; an event's time lies within the clip, and its function is an operation registered by the
+// object's components (t.Operation(...)).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/io/Resources.h"
+#include "platform/render/Sprite.h"
+
+namespace platform {
+
+struct AnimationEvent {
+    double time = 0;  // seconds from the start of the clip
+    std::string function;
+};
+
+struct AnimationClip : Asset {
+    static constexpr std::string_view kExtensions[] = {".json"};
+    // Far above any sprite animation; keeps a damaged file from turning one frame into
+    // millions of loop passes.
+    static constexpr double kMaxFrameRate = 1000;
+
+    double frameRate = 0;
+    bool loop = false;
+    std::vector<const Sprite*> frames;
+    std::vector<AnimationEvent> events;  // by time; events at the same time keep their file order
+
+    double length() const { return double(frames.size()) / frameRate; }
+    // The frame shown at a time (seconds) into the clip.
+    const Sprite* FrameAt(double time) const;
+
+    std::vector<std::string> framePaths;  // as the file names them
+
+    // Reads and checks the file; LoadParts then loads the frames' sprites.
+    bool LoadFrom(std::string& error);
+    bool LoadParts(Resources& resources, std::string& error);
+
+    // True the first time it is asked for an event, so that an event nobody handles is
+    // reported once, not at every pass of every object playing the clip.
+    bool FirstUnhandled(size_t eventIndex) const;
+
+private:
+    mutable std::vector<uint8_t> unhandledReported_;
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#include "platform/physics/PhysicsComponents.h"
+
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace platform {
+
+template <>
+struct FieldCodec<RigidbodyType2D> {
+    static std::string Read(const Json& j, LoadContext&, RigidbodyType2D& out) {
+        std::string s = j.is_string() ? j.get<std::string>() : "";
+        if (s == "Dynamic") out = RigidbodyType2D::Dynamic;
+        else if (s == "Kinematic") out = RigidbodyType2D::Kinematic;
+        else return "expected \"Dynamic\" or \"Kinematic\"";
+        return {};
+    }
+};
+
+void RegisterPhysicsComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto bodyType = &Rigidbody2D::bodyType_;
+    ComponentType<Rigidbody2D>("Rigidbody2D", [bodyType](auto& t) {
+        t.Field("bodyType", bodyType);
+        t.Field("freezeRotation", &Rigidbody2D::freezeRotation);
+        t.Field("mass", &Rigidbody2D::mass);
+        t.Field("linearDrag", &Rigidbody2D::linearDrag);
+    });
+    ComponentType<BoxCollider2D>("BoxCollider2D", [](auto& t) {
+        t.Field("size", &BoxCollider2D::size);
+        t.Field("offset", &BoxCollider2D::offset);
+        t.Field("isTrigger", &BoxCollider2D::isTrigger);
+    });
+    ComponentType<CircleCollider2D>("CircleCollider2D", [](auto& t) {
+        t.Field("radius", &CircleCollider2D::radius);
+        t.Field("offset", &CircleCollider2D::offset);
+        t.Field("isTrigger", &CircleCollider2D::isTrigger);
+    });
+}
+
+}  // namespace platform

@@ -11,20 +11,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
+#include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/services/CrashReporter.h"
-
-// SEAM(physics, anim): the physics body and the animator come with the engine's physics and
-// animation modules; until they are built into the engine a unit simply has neither.
-#if __has_include("platform/physics/Rigidbody2D.h")
-#include "platform/physics/Rigidbody2D.h"
-#define VF_UNIT_HAS_BODY 1
-#endif
-#if __has_include("platform/anim/Animator.h")
-#include "platform/anim/Animator.h"
-#define VF_UNIT_HAS_ANIMATOR 1
-#endif
 
 using namespace platform;
 
@@ -75,25 +66,19 @@ Unit::TemplateValues Unit::ReadTemplateValues(const Template& unitTemplate) {
 
 void Unit::Start() {
     if (Object* found = Object::FindWithTag("CombatManager")) combatManager = found->GetComponent<CombatManager>();
-#ifdef VF_UNIT_HAS_BODY
     rb = GetComponent<Rigidbody2D>();
-#endif
     sr = GetComponent<SpriteRenderer>();
     col = GetComponent<Collider2D>();
     // During deployment units do not push each other.
     SetColliderTrigger(true);
-#ifdef VF_UNIT_HAS_ANIMATOR
     animator = GetComponent<Animator>();
-#endif
     if (Transform* point = transform().Find("AttackPoint"); point && point->parent() == &transform()) {
         AttackPoint = point;
     } else {
         AttackPoint = &transform();
         Report("the unit '" + object().name + "' has no child 'AttackPoint'; it aims from its own position");
     }
-#ifdef VF_UNIT_HAS_ANIMATOR
     if (Animator* a = animator.get()) a->SetInteger("status", 0);
-#endif
     mpb.Clear();
     // Units created in the same frame take their decisions in different frames.
     update_timer = Random::Range(0.0f, 0.09f);

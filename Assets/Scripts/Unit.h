@@ -10,14 +10,11 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/anim/Animator.h"
 #include "platform/io/Resources.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
-
-namespace platform {
-class Rigidbody2D;
-class Animator;
-}  // namespace platform
 
 class CombatManager;
 class GridSlot;

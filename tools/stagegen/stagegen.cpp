@@ -20,15 +20,6 @@ namespace {
 using J = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-// ---------------------------------------------------------------- engine pieces in progress
-
-// SEAM(physics, anim): physics bodies, animators and world-space canvases are data the engine
-// reads once its physics and animation modules are built in. Until then the templates leave
-// them out, so that the scenes load; switch these on with the engine.
-constexpr bool kEngineHasPhysics = false;
-constexpr bool kEngineHasAnimator = false;
-constexpr bool kEngineHasWorldCanvas = false;
-
 // ---------------------------------------------------------------- the stage table
 
 // Camera bounds are fixed by the battle camera: these two boxes, the second for Stage_21.
@@ -84,24 +75,35 @@ struct UnitType {
     double boxW, boxH;
 };
 
-// Sprites are 100 pixels per world unit with the body a little below the picture's centre:
-// the adjust offsets put the body on its point, and the collider and the aim point sit on
-// the point itself, so that the layouts' 1.0 spacing leaves neighbours apart.
+// Sprites are 100 pixels per world unit, centred on the body. A body stands on its cell or
+// layout point; the big rhinos and the sniper stand a little lower, so that their bars (0.7
+// above the point, plus a per-type lift) clear their heads. The collider and the aim point
+// sit on the point itself, small enough for the layouts' 1.0 spacing.
 const UnitType kUnits[] = {
-    {"robot_purple_club", true, 1, 1, 0, 0.1, 0.42, 0, 0},
-    {"robot_sky_fist", true, 1, 1, 0, 0.1, 0.42, 0, 0},
-    {"robot_purple_rifle", true, 1, 1, 0, 0.1, 0.42, 0, 0},
-    {"tank_purple", true, 2, 1, 0, 0.05, 0, 1.7, 0.8},
-    {"tank_sky", true, 2, 1, 0, 0.05, 0, 1.7, 0.8},
-    {"rhino_small", false, 1, 1, 0, 0.1, 0.42, 0, 0},
-    {"rhino_small_armor", false, 1, 1, 0, 0.1, 0.42, 0, 0},
-    {"turtle_sword", false, 1, 1, 0, 0.1, 0.42, 0, 0},
-    {"turtle_sniper", false, 1, 1, 0, 0.1, 0.42, 0, 0},
-    {"rhino_big_armor", false, 1, 1, 0, 0.17, 0.46, 0, 0},
-    {"rhino_big_rifle", false, 1, 1, 0, 0.17, 0.46, 0, 0},
-    {"turtle_king", false, 2, 2, 0, 0.22, 0.52, 0, 0},
-    {"turtle_general", false, 2, 2, 0, 0.19, 0.52, 0, 0},
+    {"robot_purple_club", true, 1, 1, 0, 0, 0.42, 0, 0},
+    {"robot_sky_fist", true, 1, 1, 0, 0, 0.42, 0, 0},
+    {"robot_purple_rifle", true, 1, 1, 0, 0, 0.42, 0, 0},
+    {"tank_purple", true, 2, 1, 0, 0, 0, 1.7, 0.8},
+    {"tank_sky", true, 2, 1, 0, 0, 0, 1.7, 0.8},
+    {"rhino_small", false, 1, 1, 0, 0, 0.42, 0, 0},
+    {"rhino_small_armor", false, 1, 1, 0, 0, 0.42, 0, 0},
+    {"turtle_sword", false, 1, 1, 0, 0, 0.42, 0, 0},
+    {"turtle_sniper", false, 1, 1, 0, -0.25, 0.42, 0, 0},
+    {"rhino_big_armor", false, 2, 2, 0, -0.1, 0.46, 0, 0},
+    {"rhino_big_rifle", false, 2, 2, 0, 0, 0.46, 0, 0},
+    {"turtle_king", false, 2, 2, 0, 0, 0.52, 0, 0},
+    {"turtle_general", false, 2, 2, 0, 0, 0.52, 0, 0},
 };
+
+// Idle and walk; the attack states come with the fight.
+struct Clip {
+    const char* name;  // state name
+    const char* frames;
+    int frameCount;
+    double frameRate;
+    int status;
+};
+const Clip kClips[] = {{"Idle", "idle", 2, 2, 0}, {"Move", "move", 4, 8, 1}};
 
 // Drawing order: cells and the bin far below every unit (units take -250..250 by height).
 constexpr int kCellOrder = -10000;
@@ -326,10 +328,8 @@ J UnitTemplate(const UnitType& u) {
     else
         components.push_back(
             J{{"type", "BoxCollider2D"}, {"size", Vec(u.boxW, u.boxH)}, {"offset", offset}, {"isTrigger", true}});
-    if (kEngineHasPhysics)
-        components.push_back(J{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}, {"freezeRotation", true}});
-    if (kEngineHasAnimator)
-        components.push_back(J{{"type", "Animator"}, {"controller", std::string("Animations/") + u.id}});
+    components.push_back(J{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}, {"freezeRotation", true}});
+    components.push_back(J{{"type", "Animator"}, {"controller", std::string("Animations/") + u.id}});
     components.push_back(J{{"type", "Unit"},
                            {"width", u.width},
                            {"height", u.height},
@@ -341,6 +341,22 @@ J UnitTemplate(const UnitType& u) {
     root["components"] = components;
     root["children"] = J::array({J{{"name", "AttackPoint"}, {"position", Vec(-u.adjustX, -u.adjustY)}}});
     return root;
+}
+
+J Controller(const UnitType& u) {
+    J states = J::array();
+    for (const Clip& c : kClips)
+        states.push_back(J{{"name", c.name},
+                           {"clip", std::string("Animations/Clips/") + u.id + "_" + c.frames},
+                           {"when", J{{"status", c.status}}}});
+    return J{{"parameters", J{{"status", 0}}}, {"defaultState", "Idle"}, {"states", states}};
+}
+
+J ClipFile(const UnitType& u, const Clip& c) {
+    J frames = J::array();
+    for (int i = 0; i < c.frameCount; ++i)
+        frames.push_back(std::string("Sprites/Units/") + u.id + "/" + c.frames + "_" + std::to_string(i));
+    return J{{"frameRate", c.frameRate}, {"loop", true}, {"frames", frames}};
 }
 
 J HPBarTemplate(const char* name, const char* fill) {
@@ -402,11 +418,8 @@ J StageScene(const Stage& s) {
                                                          {"sortingOrder", kGroundOrder}}})}});
     objects.push_back(J{{"name", "Ground"}, {"children", tiles}});
     objects.push_back(J{{"name", "Canvas"}, {"template", "Prefabs/BattleScreen"}});
-    J barCanvas{{"type", "Canvas"}};
-    if (kEngineHasWorldCanvas) {
-        barCanvas["renderMode"] = "WorldSpace";
-        barCanvas["worldUnitsPerCanvasUnit"] = 0.01;
-    }
+    // Bars float over the field in world units and take no presses.
+    J barCanvas{{"type", "Canvas"}, {"renderMode", "WorldSpace"}, {"worldUnitsPerCanvasUnit", 0.01}};
     objects.push_back(J{{"name", "HPBarCanvas"}, {"rect", J::object()}, {"components", J::array({barCanvas})}});
     objects.push_back(J{{"name", "CombatManager"},
                         {"tag", "CombatManager"},
@@ -522,7 +535,12 @@ std::vector<File> Generate() {
     files.push_back({"Prefabs/HPBar_red.json", Text(HPBarTemplate("HPBar_red", "hpbar_fill_red"))});
     files.push_back({"Prefabs/EmptyGrid.json", Text(CellTemplate())});
     files.push_back({"Prefabs/TrashBin.json", Text(TrashBinTemplate())});
-    for (const UnitType& u : kUnits) files.push_back({std::string("Prefabs/") + u.id + "_prefab.json", Text(UnitTemplate(u))});
+    for (const UnitType& u : kUnits) {
+        files.push_back({std::string("Prefabs/") + u.id + "_prefab.json", Text(UnitTemplate(u))});
+        files.push_back({std::string("Animations/") + u.id + ".json", Text(Controller(u))});
+        for (const Clip& c : kClips)
+            files.push_back({std::string("Animations/Clips/") + u.id + "_" + c.frames + ".json", Text(ClipFile(u, c))});
+    }
     for (const Stage& s : kStages)
         files.push_back({"scenes/Stage_" + std::to_string(s.number) + ".json", Text(StageScene(s))});
     return files;

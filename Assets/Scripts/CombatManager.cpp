@@ -324,6 +324,14 @@ void CombatManager::WriteLabels() {
     SetLabel(HomeButton_victory.get(), "HomeButton");
     SetLabel(HomeButton_defeat.get(), "HomeButton");
     SetLabel(RewardAdButton.get(), "RewardedAdButton");
+    // The information panels name their stats like the stat panel.
+    for (const Ref<Object>& panel : {UnitInfoPanel, UnitInfoPanel_ally}) {
+        if (!panel) continue;
+        for (const char* key : {"HP", "Attack", "Defense", "Range", "Cooldown"}) {
+            Transform* label = panel->transform().Find(std::string(key) + "Text");
+            if (label) SetText(label->object().GetComponent<Text>(), key);
+        }
+    }
 
     Transform* instruction = canvas_ ? canvas_->transform().Find("DragInstruction") : nullptr;
     Text* text = instruction ? instruction->object().GetComponentInChildren<Text>(true) : nullptr;

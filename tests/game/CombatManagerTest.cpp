@@ -94,7 +94,7 @@ TEST(BattleStart, TheInstructionTakesTheLanguagesTextAndSize) {
         ASSERT_TRUE(b.Start("Stage_1"));
         SCOPED_TRACE(b.gm().GetLangCode());
         Text* t = b.Text("DragInstruction/Text");
-        EXPECT_FLOAT_EQ(t->fontSize, c.size > 0 ? c.size : 40);
+        EXPECT_FLOAT_EQ(t->fontSize, c.size > 0 ? c.size : 36);
         EXPECT_EQ(t->text, b.gm().GetLocalizedText("DragInstruction"));
         // Every key the battle shows exists in the language.
         for (const char* key : {"HP", "Attack", "Defense", "Range", "Cooldown", "DeployButton", "AdvanceButton",

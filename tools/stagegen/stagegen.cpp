@@ -207,11 +207,11 @@ J UnitsPanel() {
     stat.push_back(Label("VioletCrystalText", Centre(-105, -160, 150, 54), "0", 36, "Left"));
     stat.push_back(Icon("SkyCrystalIcon", 35, -160, 52, "Battle/crystal_sky"));
     stat.push_back(Label("SkyCrystalText", Centre(145, -160, 150, 54), "0", 36, "Left"));
-    stat.push_back(Label("CostText", Centre(-185, -235, 130, 54), "Cost", 32, "Left", "#C9BEEA"));
-    stat.push_back(Icon("VioletCostIcon", -85, -235, 44, "Battle/crystal_violet"));
-    stat.push_back(Label("VioletCrystalCost", Centre(5, -235, 120, 54), "0", 34, "Left"));
-    stat.push_back(Icon("SkyCostIcon", 95, -235, 44, "Battle/crystal_sky"));
-    stat.push_back(Label("SkyCrystalCost", Centre(185, -235, 120, 54), "0", 34, "Left"));
+    stat.push_back(Label("CostText", Centre(-165, -235, 130, 54), "Cost", 32, "Left", "#C9BEEA"));
+    stat.push_back(Icon("VioletCostIcon", -70, -235, 44, "Battle/crystal_violet"));
+    stat.push_back(Label("VioletCrystalCost", Centre(15, -235, 110, 54), "0", 34, "Left"));
+    stat.push_back(Icon("SkyCostIcon", 90, -235, 44, "Battle/crystal_sky"));
+    stat.push_back(Label("SkyCrystalCost", Centre(175, -235, 110, 54), "0", 34, "Left"));
     children.push_back(Node("StatPanel", Centre(0, -110, 520, 560), J::array({Image("UI/panel_sky", true, 32)}), stat));
     children.push_back(ButtonNode("DeployButton", Centre(0, -455, 420, 90), "UI/ui_button_violet", "Deploy"));
 
@@ -226,28 +226,29 @@ J MenuPanel() {
     return Node("MenuPanel", RectAt(1, 1, -320, -95, 600, 150), J::array({Image("UI/panel_dark", true, 32)}), children);
 }
 
-// An information panel: closed above the top edge, open at its mirror below it.
+// An information panel: closed above the top edge, open at its mirror below it. The picture
+// sits left for enemies and right for own units; the stats fill the rest.
 J InfoPanel(const std::string& name, bool ally) {
-    double shift = ally ? -180 : 0;  // the picture sits left for enemies, right for own units
+    const double shift = ally ? -165 : 0;
     J children = J::array();
     children.push_back(Node("UnitImage", Centre(ally ? 290 : -290, 0, 100, 100),
                             J::array({Image(std::string("UnitImages/") + (ally ? "robot_purple_club" : "rhino_small"), false)})));
     struct Cell {
         const char* label;
         const char* text;
-        double x, y, width;
+        double labelX, y, numberX, numberWidth;
     };
-    const Cell cells[] = {{"HPText", "HP", -110, 70, 300},
-                          {"AttackText", "Attack", -110, 10, 100},
-                          {"DefenseText", "Defense", 150, 10, 100},
-                          {"RangeText", "Range", -110, -50, 100},
-                          {"CooldownText", "Cooldown", 150, -50, 100}};
+    const Cell cells[] = {{"HPText", "HP", -125, 70, 92, 260},
+                          {"AttackText", "Attack", -125, 10, 12, 100},
+                          {"DefenseText", "Defense", 135, 10, 272, 100},
+                          {"RangeText", "Range", -125, -50, 12, 100},
+                          {"CooldownText", "Cooldown", 135, -50, 272, 100}};
     for (const Cell& c : cells) {
-        children.push_back(Label(c.label, Centre(c.x + shift, c.y, 150, 50), c.text, 26, "Right", "#C9BEEA"));
-        double nx = c.x + shift + 75 + 12 + c.width / 2;
-        children.push_back(Label(std::string(c.label) + "_number", Centre(nx, c.y, c.width, 50), "0", 36, "Left"));
+        children.push_back(Label(c.label, Centre(c.labelX + shift, c.y, 150, 50), c.text, 24, "Right", "#C9BEEA"));
+        children.push_back(Label(std::string(c.label) + "_number", Centre(c.numberX + shift, c.y, c.numberWidth, 50), "0",
+                                 36, "Left"));
     }
-    children.push_back(Node("CloseButton", Centre(ally ? -335 : 335, 80, 72, 72),
+    children.push_back(Node("CloseButton", Centre(ally ? 352 : 350, ally ? 102 : 100, ally ? 52 : 56, ally ? 52 : 56),
                             J::array({Image("UI/icon_close"), J{{"type", "Button"}}})));
     double x = ally ? 400 : -400;
     return Node(name, RectAt(ally ? 0 : 1, 1, x, 145, 760, 250), J::array({Image("UI/panel_sky", true, 32)}), children);
@@ -290,11 +291,11 @@ J ResultsPanel() {
 J BattleScreen() {
     J children = J::array();
     // The instruction takes no presses: they belong to the field under it.
-    children.push_back(Node("DragInstruction", RectAt(0.5, 0, 290, 30, 1100, 96, 0.5, 0),
+    children.push_back(Node("DragInstruction", RectAt(0.5, 0, 290, 30, 1200, 96, 0.5, 0),
                             J::array({Image("UI/panel_dark", false, 32, "#FFFFFFD9")}),
                             J::array({Node("Text", Stretch(16), J::array({J{{"type", "Text"},
                                                                               {"text", ""},
-                                                                              {"fontSize", 40},
+                                                                              {"fontSize", 36},
                                                                               {"color", "#FFFFFF"},
                                                                               {"alignment", "Center"},
                                                                               {"raycastTarget", false}}}))})));

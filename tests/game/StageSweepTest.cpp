@@ -228,6 +228,15 @@ TEST_F(StageSweep, EveryStageLoadsItsLayoutWithBarsAndAGridThatFits) {
         }
         EXPECT_EQ(barsOf.size(), enemies.size());
         for (auto& [u, n] : barsOf) EXPECT_EQ(n, 1) << u->unitStat.character_id;
+        // A bar follows its unit.
+        Unit* last = enemies.back().get();
+        last->transform().SetPosition({-30, 20, 0});
+        b.h.Step();
+        for (const auto& ref : b.bars().bars)
+            if (ref->unit_script.get() == last) {
+                EXPECT_NEAR(ref->transform().position().x, -30 + ref->offset.x, 1e-5);
+                EXPECT_NEAR(ref->transform().position().y, 20 + ref->offset.y, 1e-5);
+            }
 
         // The grid: integer corner, its size for the stage, two cells clear of the enemies.
         GridManager& g = b.grid();

@@ -3,6 +3,8 @@
 // frame allocates nothing.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace bench {
 
 long HeapAllocations();
@@ -10,8 +12,10 @@ long HeapAllocations();
 // Puts allocations per iteration into a counter and fails the benchmark when there were any.
 inline void ReportAllocations(benchmark::State& state, long allocations, const char* counter) {
     if (HeapAllocations() == 0) state.SkipWithError("the allocation counter is not in use");
-    state.counters[counter] = double(allocations) / double(state.iterations());
-    if (allocations != 0) state.SkipWithError("heap allocation in steady state");
+    double perIteration = double(allocations) / double(state.iterations());
+    state.counters[counter] = perIteration;
+    if (allocations != 0)
+        state.SkipWithError(("heap allocation in steady state: " + std::to_string(perIteration) + " " + counter).c_str());
 }
 
 }  // namespace bench

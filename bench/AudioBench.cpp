@@ -6,6 +6,7 @@
 #include "AllocationCounter.h"
 #include "SoundManager.h"
 #include "harness/Harness.h"
+#include "platform/EntryPoints.h"
 #include "platform/audio/AudioSystem.h"
 
 namespace {

@@ -1,8 +1,12 @@
 // Frame cost of the engine itself: a scene of idle objects.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "AllocationCounter.h"
 #include "harness/Harness.h"
+#include "platform/EntryPoints.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace {
@@ -50,5 +54,83 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     bench::ReportAllocations(state, allocations, "allocs_per_frame");
 }
 BENCHMARK(BM_SteadyFrameAllocations);
+
+// The battle's pools switch objects on and off on every shot: a steady frame that activates 8
+// pooled objects and deactivates 8 others (each with a child) touches the heap nowhere.
+void BM_PooledActivationFrameAllocations(benchmark::State& state) {
+    vf::testing::Harness h;
+    std::vector<platform::Object*> pool;
+    for (int i = 0; i < 64; ++i) {
+        platform::Object* o = platform::Object::Create("Bullet");
+        o->AddComponent<Idle>();
+        o->AddComponent<platform::SpriteRenderer>();
+        platform::Object::Create("Trail", &o->transform())->AddComponent<Idle>();
+        pool.push_back(o);
+    }
+    h.Step();
+    for (size_t i = 0; i < pool.size(); i += 2) pool[i]->SetActive(false);
+    size_t next = 0;
+    auto switchSome = [&] {
+        for (int k = 0; k < 8; ++k) {
+            pool[next]->SetActive(!pool[next]->activeSelf());
+            pool[next + 1]->SetActive(!pool[next + 1]->activeSelf());
+            next = (next + 2) % pool.size();
+        }
+        h.Step();
+    };
+    for (int i = 0; i < 20; ++i) switchSome();
+    long allocations = 0;
+    for (auto _ : state) {
+        long before = bench::HeapAllocations();
+        switchSome();
+        allocations += bench::HeapAllocations() - before;
+    }
+    bench::ReportAllocations(state, allocations, "allocs_per_frame");
+}
+BENCHMARK(BM_PooledActivationFrameAllocations);
+
+// Forty short routines started every frame (effects, shots): their frames are recycled.
+class Blink : public platform::Component {
+public:
+    platform::Routine Once() { co_await platform::NextFrame(); }
+};
+
+void BM_ManyRoutinesPerFrameAllocations(benchmark::State& state) {
+    vf::testing::Harness h;
+    std::vector<Blink*> blinks;
+    for (int i = 0; i < 40; ++i) blinks.push_back(platform::Object::Create("Blink")->AddComponent<Blink>());
+    h.Step();
+    auto frame = [&] {
+        for (Blink* b : blinks) b->StartCoroutine(b->Once());
+        h.Step();
+    };
+    for (int i = 0; i < 10; ++i) frame();
+    long allocations = 0;
+    for (auto _ : state) {
+        long before = bench::HeapAllocations();
+        frame();
+        allocations += bench::HeapAllocations() - before;
+    }
+    bench::ReportAllocations(state, allocations, "allocs_per_frame");
+}
+BENCHMARK(BM_ManyRoutinesPerFrameAllocations);
+
+// Asking for a loaded resource again (a sound per shot) builds no key string.
+void BM_ResourceLookupAllocations(benchmark::State& state) {
+    vf::testing::Harness h;
+    const char* path = "sound/robot_purple_rifle";  // longer than a string keeps inline
+    if (!platform::ResourceLoader::Load<platform::AudioClip>(path)) {
+        state.SkipWithError("no such sound");
+        return;
+    }
+    long allocations = 0;
+    for (auto _ : state) {
+        long before = bench::HeapAllocations();
+        benchmark::DoNotOptimize(platform::ResourceLoader::Load<platform::AudioClip>(path));
+        allocations += bench::HeapAllocations() - before;
+    }
+    bench::ReportAllocations(state, allocations, "allocs_per_lookup");
+}
+BENCHMARK(BM_ResourceLookupAllocations);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "GridManager.h"
+#include "platform/EntryPoints.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/input/Input.h"
@@ -39,11 +40,11 @@ void CameraController::Start() {
     }
     if (Object* canvas = Object::FindWithTag("Canvas"))
         if (Transform* panel = canvas->transform().Find("DragInstruction")) DragInstructionPanel = &panel->object();
-    if (!PlayerPrefs::HasKey("DragDone")) {
-        PlayerPrefs::SetInt("DragDone", 0);
-        PlayerPrefs::Save();
+    if (!Prefs::HasKey("DragDone")) {
+        Prefs::SetInt("DragDone", 0);
+        Prefs::Save();
     }
-    int v = PlayerPrefs::GetInt("DragDone");
+    int v = Prefs::GetInt("DragDone");
     if (Object* panel = DragInstructionPanel.get()) panel->SetActive(v != 1);
     DragDone = v == 1;
 }
@@ -142,8 +143,8 @@ void CameraController::OnPointerUp(const PointerEventData& eventData) {
     pressAccepted_ = false;
     if (DragDone || !accepted) return;
     if ((eventData.position - dragStartWorld).Magnitude() >= dragThreshold) {
-        PlayerPrefs::SetInt("DragDone", 1);
-        PlayerPrefs::Save();
+        Prefs::SetInt("DragDone", 1);
+        Prefs::Save();
         DragDone = true;
         if (Object* panel = DragInstructionPanel.get()) panel->SetActive(false);
     }

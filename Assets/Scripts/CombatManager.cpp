@@ -12,6 +12,8 @@
 #include "HPBarManager.h"
 #include "SoundManager.h"
 #include "Unit.h"
+#include "platform/EntryPoints.h"
+#include "platform/io/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/services/CrashReporter.h"
@@ -101,7 +103,7 @@ void PlacePicture(Transform* rt, const std::string& id, const PicturePlace (&tab
 // ---------------------------------------------------------------- shared managers and reports
 
 void CombatManager::ReportOnce(const std::string& what) {
-    if (reported_.insert(what).second) Crashlytics::LogException("[Custom Exception] " + what);
+    if (reported_.insert(what).second) CrashReports::LogException("[Custom Exception] " + what);
 }
 
 GameManager* CombatManager::Game() {

@@ -1,6 +1,7 @@
 #include "GameManager.h"
 
 #include "SoundManager.h"
+#include "platform/EntryPoints.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/io/Files.h"
@@ -30,7 +31,7 @@ std::filesystem::path RecordPath(int number) {
 void WriteSaveData(const GameManager::SaveData& data, const std::filesystem::path& path) {
     std::string error;
     if (!files::WriteAllAtomic(path, json::ToJson(data), &error))
-        Crashlytics::LogException(std::string(kCustomException) + " progress could not be written: " + error);
+        CrashReports::LogException(std::string(kCustomException) + " progress could not be written: " + error);
 }
 
 // Parses a save or record file; none (with why) when it is not a SaveData object.
@@ -104,7 +105,7 @@ void GameManager::ReadSaveFile() {
         message += "; kept as " + aside->filename().string();
     else
         message += "; it could not be moved aside and will be replaced by the next save";
-    Crashlytics::LogException(message);
+    CrashReports::LogException(message);
     saveData = std::make_unique<SaveData>();
 }
 
@@ -130,7 +131,7 @@ std::vector<GameManager::SaveData> GameManager::LoadClearedRecords() {
             records.push_back(std::move(*data));
         } else {
             // Left in place: the number stays taken, and the other records still show.
-            Crashlytics::LogException(std::string(kCustomException) + " record " + RecordPath(n).filename().string() +
+            CrashReports::LogException(std::string(kCustomException) + " record " + RecordPath(n).filename().string() +
                                       " cannot be read (" + why + ")");
         }
     }
@@ -175,9 +176,9 @@ bool GameManager::IsOfficial(const std::string& code) const {
 }
 
 void GameManager::ChooseLanguages() {
-    if (PlayerPrefs::HasKey("langCode") && PlayerPrefs::HasKey("secondLangCode")) {
-        std::string stored = PlayerPrefs::GetString("langCode");
-        std::string storedSecond = PlayerPrefs::GetString("secondLangCode");
+    if (Prefs::HasKey("langCode") && Prefs::HasKey("secondLangCode")) {
+        std::string stored = Prefs::GetString("langCode");
+        std::string storedSecond = Prefs::GetString("secondLangCode");
         if (IsOfficial(stored) && IsOfficial(storedSecond)) {
             langCode = stored;
             secondLangCode = storedSecond;
@@ -196,9 +197,9 @@ void GameManager::ChooseLanguages() {
 }
 
 void GameManager::SaveLanguage() {
-    PlayerPrefs::SetString("langCode", langCode);
-    PlayerPrefs::SetString("secondLangCode", secondLangCode);
-    PlayerPrefs::Save();
+    Prefs::SetString("langCode", langCode);
+    Prefs::SetString("secondLangCode", secondLangCode);
+    Prefs::Save();
 }
 
 void GameManager::LoadLanguage(const std::string& code) {
@@ -206,14 +207,14 @@ void GameManager::LoadLanguage(const std::string& code) {
     const TextAsset* asset = ResourceLoader::Load<TextAsset>(path);
     if (!asset) {
         const std::string& error = engine().resources.lastError();
-        Crashlytics::LogException(error.empty() ? std::string(kCustomException)
+        CrashReports::LogException(error.empty() ? std::string(kCustomException)
                                                 : std::string(kCustomException) + " " + path + ": " + error);
         return;
     }
     auto parsed = json::FromJson<LocalizationData>(asset->text);
     if (!parsed.value) {
         // Treated like a missing language: the texts in use stay.
-        Crashlytics::LogException(std::string(kCustomException) + " " + path + " is not a language file: " +
+        CrashReports::LogException(std::string(kCustomException) + " " + path + " is not a language file: " +
                                   (parsed.error.empty() ? std::string("it is empty") : parsed.error));
         return;
     }

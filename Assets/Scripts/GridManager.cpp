@@ -6,6 +6,8 @@
 #include "CombatManager.h"
 #include "GridSlot.h"
 #include "SoundManager.h"
+#include "platform/EntryPoints.h"
+#include "platform/io/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/services/CrashReporter.h"
@@ -39,7 +41,7 @@ void GridManager::Report(const std::string& what) {
     if (CombatManager* cm = combatManager.get())
         cm->ReportOnce(what);
     else
-        Crashlytics::LogException("[Custom Exception] " + what);
+        CrashReports::LogException("[Custom Exception] " + what);
 }
 
 const Sprite* GridManager::LoadSprite(const char* path) {

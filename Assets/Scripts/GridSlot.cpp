@@ -2,6 +2,7 @@
 
 #include "GridManager.h"
 #include "Unit.h"
+#include "platform/EntryPoints.h"
 #include "platform/core/Registry.h"
 
 using namespace platform;

@@ -1,6 +1,7 @@
 #include "HPBar.h"
 
 #include "Unit.h"
+#include "platform/EntryPoints.h"
 #include "platform/core/Registry.h"
 
 using namespace platform;

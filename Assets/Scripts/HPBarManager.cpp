@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "HPBar.h"
+#include "platform/EntryPoints.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GameManager.h"
+#include "platform/EntryPoints.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/services/CrashReporter.h"
@@ -64,9 +65,9 @@ Routine IAPManager::TotalInit() {
         if (status == DependencyStatus::Available) {
             if (IAPManager* m = self.get()) m->app = Services::Dependencies().DefaultApp();
             state->dependency_checked = true;
-            Crashlytics::SetReportUncaughtExceptionsAsFatal(true);
+            CrashReports::SetReportUncaughtExceptionsAsFatal(true);
         } else {
-            Crashlytics::LogException(std::string("[Custom Exception] ") + kDependencyCheck +
+            CrashReports::LogException(std::string("[Custom Exception] ") + kDependencyCheck +
                                       " - result: " + DependencyStatusName(status));
         }
     });
@@ -85,7 +86,7 @@ Routine IAPManager::TotalInit() {
                 state->consent_done = true;
                 return;
             }
-            Crashlytics::LogException(ErrorText("[CustomException]", *error));
+            CrashReports::LogException(ErrorText("[CustomException]", *error));
             state->timer_gdpr = kEndConsentWait;
         });
     };
@@ -97,7 +98,7 @@ Routine IAPManager::TotalInit() {
                     Services::Consent().ShowConsentFormIfRequired(onFormDone);
                     return;
                 }
-                Crashlytics::LogException(ErrorText("CustomError", *error));
+                CrashReports::LogException(ErrorText("CustomError", *error));
                 state->timer_gdpr = kEndConsentWait;
             });
         });
@@ -114,7 +115,7 @@ void IAPManager::InitializeAds() {
     const std::shared_ptr<FrameThreadQueue> queue = Services::FrameQueue();
     Services::Ads().Initialize([queue](std::optional<AdInitStatus> status) {
         queue->RunOnFrameThread([missing = !status] {
-            if (missing) Crashlytics::LogException("[Custom Exception] InitializeAds - initstatus is null");
+            if (missing) CrashReports::LogException("[Custom Exception] InitializeAds - initstatus is null");
         });
     });
 }
@@ -134,7 +135,7 @@ void IAPManager::ShowPrivacyOptionsForm() {
         queue->RunOnFrameThread([error] {
             if (GameManager* gm = GameManager::Instance.get()) gm->PrivacySettingsButtonControl(true);
             if (error)
-                Crashlytics::LogException("[Custom Exception] ShowPrivacyOptionsForm - Error Code: " +
+                CrashReports::LogException("[Custom Exception] ShowPrivacyOptionsForm - Error Code: " +
                                           std::to_string(error->code) + ", Message: " + error->message);
         });
     });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/EntryPoints.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -27,7 +28,7 @@ void SoundManager::Awake() {
 
 const AudioClip* SoundManager::LoadClip(const char* path) {
     const AudioClip* clip = platform::ResourceLoader::Load<AudioClip>(path);
-    if (!clip) platform::Crashlytics::LogException(std::string("SoundManager: the sound '") + path + "' is missing");
+    if (!clip) platform::CrashReports::LogException(std::string("SoundManager: the sound '") + path + "' is missing");
     return clip;
 }
 
@@ -51,17 +52,17 @@ void SoundManager::BuildPool(SourceList& pool, const AudioClip* clip, int count,
 }
 
 void SoundManager::Start() {
-    if (!platform::PlayerPrefs::HasKey("sound")) {
-        platform::PlayerPrefs::SetInt("sound", 1);
-        platform::PlayerPrefs::Save();
+    if (!platform::Prefs::HasKey("sound")) {
+        platform::Prefs::SetInt("sound", 1);
+        platform::Prefs::Save();
     }
-    platform::AudioListener::SetVolume(float(platform::PlayerPrefs::GetInt("sound")));
+    platform::AudioListener::SetVolume(float(platform::Prefs::GetInt("sound")));
 
     audioSource_BGM = GetComponent<AudioSource>();
     if (audioSource_BGM)
         audioSource_BGM->Play();
     else
-        platform::Crashlytics::LogException("SoundManager: '" + object().Path() + "' has no music source");
+        platform::CrashReports::LogException("SoundManager: '" + object().Path() + "' has no music source");
 
     BGM_main = LoadClip("sound/bgm_main");
     BGM_battle = LoadClip("sound/bgm_battle");

@@ -8,6 +8,8 @@
 #include "GridManager.h"
 #include "GridSlot.h"
 #include "HPBarManager.h"
+#include "platform/EntryPoints.h"
+#include "platform/io/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
@@ -36,7 +38,7 @@ constexpr int kMaxDifficulty = 2;
 
 float Level(int n, int max) { return float(std::clamp(n, 0, max)); }
 
-void Report(const std::string& what) { Crashlytics::LogException("[Custom Exception] " + what); }
+void Report(const std::string& what) { CrashReports::LogException("[Custom Exception] " + what); }
 
 template <class T>
 void ReadNumber(const Json& component, const char* name, T& out) {
@@ -234,13 +236,7 @@ void Unit::SetOccupiedSlots(const std::vector<Ref<GridSlot>>& slots) {
     }
 }
 
-bool Unit::DragPointerHeld() const {
-    // SEAM(input): the held state of every pointer id arrives with the engine's input rework;
-    // until then only the first pointer's press is known, and other pointers end their drag
-    // with their release.
-    if (dragPointerId_ == 0) return engine().input.GetMouseButton(0);
-    return true;
-}
+bool Unit::DragPointerHeld() const { return Input::IsPointerHeld(dragPointerId_); }
 
 bool Unit::PointerWorld(Vec2 screen, Vec2& world) const {
     Camera* cam = Camera::main();

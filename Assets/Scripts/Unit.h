@@ -11,7 +11,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/anim/Animator.h"
-#include "platform/io/Resources.h"
+#include "platform/io/Asset.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"

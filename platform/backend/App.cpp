@@ -1,19 +1,19 @@
 #include "platform/backend/App.h"
 
-#include "platform/anim/AnimComponents.h"
-#include "platform/physics/PhysicsComponents.h"
+#include "platform/backend/BuiltinComponents.h"
+#include "platform/input/InputDispatcher.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/ui/Canvas.h"
 
 namespace platform {
 
 App::App(EngineOptions options, std::unique_ptr<Backend> backend)
     : engine_(std::move(options)), backend_(std::move(backend)) {
-    RegisterAnimComponents();
-    RegisterCanvasWorldSpaceFields();
-    // Every engine the game runs on has physics.
-    RegisterPhysicsComponents();
+    // The subsystems above the core join here: their components become known to scene data,
+    // physics steps after the components' FixedUpdate, and pointer input is dispatched before
+    // Update.
+    RegisterBuiltinComponents();
     engine_.AddModule(std::make_unique<PhysicsWorld>());
+    engine_.AddModule(std::make_unique<InputDispatcher>());
 }
 
 bool App::Boot(const std::string& firstScene, std::string& error) {

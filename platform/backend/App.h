@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// The engine on a backend: boots the first scene and runs frames until the game quits.
+// The engine on a backend, with the subsystems above the core: registers the built-in
+// components, adds the input dispatch, boots the first scene and runs frames until the game quits.
 class App {
 public:
     App(EngineOptions options, std::unique_ptr<Backend> backend);

@@ -7,7 +7,7 @@ namespace platform {
 void Component::SetEnabled(bool e) {
     if (enabled_ == e) return;
     if (object_) {
-        object_->engine().SetComponentEnabled(*this, e);
+        object_->engine().world().SetComponentEnabled(*this, e);
     } else {
         enabled_ = e;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Object.h"
@@ -61,6 +62,9 @@ public:
 private:
     friend class Object;
     friend class Engine;
+    friend class ObjectWorld;
+    friend class RoutineScheduler;
+    friend class SceneBuilder;
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -68,6 +72,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    uint32_t worldIndex_ = 0xffffffffu;    // place in the world's update list
+    uint32_t firstRoutine_ = 0xffffffffu;  // the scheduler's list of this component's routines
 };
 
 }  // namespace platform

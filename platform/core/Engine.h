@@ -1,4 +1,9 @@
 #pragma once
+// The engine: owns the object world, the routine scheduler and the scene builder, keeps the
+// frame order, and holds the services every part reaches (time, randomness, preferences,
+// resources, crash reports, analytics). Subsystems above the core (input, physics, audio, ...)
+// take part in the frame as EngineModules. Game code reaches all this through the static entry
+// points of platform/EntryPoints.h.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,10 +18,12 @@
 #include "platform/core/Component.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectWorld.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
-#include "platform/input/Input.h"
+#include "platform/core/SceneBuilder.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/Resources.h"
 #include "platform/io/SystemLanguage.h"
@@ -71,7 +78,12 @@ public:
     Resources resources;
     CrashReporter crashReporter;
     AnalyticsLogger analytics;
-    InputState input;
+
+    // ---- the parts
+    ObjectWorld& world() { return world_; }
+    const ObjectWorld& world() const { return world_; }
+    RoutineScheduler& routines() { return routines_; }
+    SceneBuilder& sceneBuilder() { return builder_; }
 
     // ---- scenes
     // Takes effect at the start of the next frame.
@@ -84,41 +96,40 @@ public:
     int AddSceneLoadedHandler(SceneLoadedHandler handler);
     void RemoveSceneLoadedHandler(int id);
 
-    // ---- objects
+    // ---- objects (the object world's)
     Object* CreateObject(std::string name, Transform* parent = nullptr);
     // Builds a template's object tree under parent (at position, when given) and runs the
     // creation calls of its active objects before returning. None with a report on bad data.
     Object* Instantiate(const Template& tmpl, const Vec3* position, Transform* parent, std::string* error = nullptr);
     // The object goes at the end of the frame (or the first frame end after delay seconds).
-    void Destroy(Object* obj, float delaySeconds = 0);
-    void Destroy(Component* component);
+    void Destroy(Object* obj, float delaySeconds = 0) { world_.Destroy(obj, delaySeconds, time.time); }
+    void Destroy(Component* component) { world_.Destroy(component); }
     void DontDestroyOnLoad(Object* obj);
     bool IsPersistent(const Object* obj) const;
-    const std::vector<Object*>& objects() const { return objects_; }
-    Object* FindWithTag(std::string_view tag) const;
-    void FindObjectsWithTag(std::string_view tag, std::vector<Object*>& out) const;
-    Object* Find(std::string_view nameOrPath) const;
-    Object* FindPath(std::string_view path, bool includeInactive = true) const;
+    // Objects in the world in the order they entered it.
+    ObjectRange objects() const { return world_.objects(); }
+    Object* FindWithTag(std::string_view tag) const { return world_.FindWithTag(tag); }
+    void FindObjectsWithTag(std::string_view tag, std::vector<Object*>& out) const { world_.FindObjectsWithTag(tag, out); }
+    Object* Find(std::string_view nameOrPath) const { return world_.Find(nameOrPath); }
+    Object* FindPath(std::string_view path, bool includeInactive = true) const { return world_.FindPath(path, includeInactive); }
     // Every component of a kind in all loaded scenes, active or inactive when asked.
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c))
-                if (!c->destroyed_ && (includeInactive || c->object().activeInHierarchy())) out.push_back(t);
+        world_.FindObjectsOfType(out, includeInactive);
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        std::vector<T*> all;
-        FindObjectsOfType(all, includeInactive);
-        return all.empty() ? nullptr : all.front();
+        return world_.FindObjectOfType<T>(includeInactive);
     }
+    // Root objects of a scene, in scene order.
+    std::vector<Object*> RootsOf(const Scene* scene) const { return world_.RootsOf(scene); }
 
-    // ---- routines
-    RoutineHandle StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(uint64_t id);
-    bool IsRoutineRunning(uint64_t id) const;
-    void StopRoutinesOf(const Component* owner);
-    size_t runningRoutineCount() const;
+    // ---- routines (the scheduler's)
+    RoutineHandle StartRoutine(Component& owner, Routine routine) { return routines_.Start(owner, std::move(routine)); }
+    void StopRoutine(uint64_t id) { routines_.Stop(id); }
+    bool IsRoutineRunning(uint64_t id) const { return routines_.IsRunning(id); }
+    void StopRoutinesOf(const Component* owner) { routines_.StopAllOf(owner); }
+    size_t runningRoutineCount() const { return routines_.runningCount(); }
 
     // ---- modules
     template <class M>
@@ -135,8 +146,9 @@ public:
     }
 
     // ---- frame loop
-    // One frame: pending scene load, starts, fixed steps, input, Update, routines, LateUpdate,
-    // drawing (through the render hook), end-of-frame destruction.
+    // One frame: module frame start, pending scene load, starts, fixed steps, the modules'
+    // before-update (pointer input), Update, routines, LateUpdate, drawing (through the render
+    // hook), end-of-frame destruction.
     void Frame(float deltaTime);
     std::function<void(Engine&)> renderHook;
     // Ends the run after this frame; a non-zero status marks a fatal fault.
@@ -158,47 +170,20 @@ public:
             ReportCallbackError(c, what, "unknown exception");
         }
     }
-
-    // Internal: used by Object and Component.
-    void OnAttached(Component* c);
-    void OnActiveChanged(Object& root, bool nowActive);
-    void SetComponentEnabled(Component& c, bool enabled);
+    // Reports an exception that escaped a callback of c (none: of the engine itself).
+    void ReportCallbackError(const Component* c, const char* what, const char* message);
 
 private:
-    struct RoutineEntry {
-        uint64_t id;
-        Component* owner;
-        Routine::Handle handle;
-        bool dead = false;
-        bool running = false;
-    };
-    struct DelayedDestroy {
-        Ref<Object> object;
-        double due;
-    };
-
-    void ReportCallbackError(const Component* c, const char* what, const char* message);
     void ProcessPendingSceneLoad();
-    void RunStarts();
-    void RunUpdate(void (Component::*fn)());
-    void ResumeRoutines();
-    void EndOfFrameDestruction();
-    void DestroyNow(Object* obj);
-    void DestroyComponentNow(Component* c);
-    void CompactWorld();
-    void DiscardBuilt(Object* root);
-    void AwakeObject(Object& o);
-    void QueueStart(Component& c);
-    void PutInWorld(Object& root, Scene* scene);
-    void ReportRoutineError(const Component* owner, Routine::Handle h);
-    void KillRoutine(RoutineEntry& r);
-    void PruneDeadRoutines();
-    Object* NewObject(std::string name);
-    Object* BuildTree(const Json& data, class LoadContext& ctx, Transform* parent, std::string& error, int depth);
-    // A template's object tree with its references resolved; none (error says why) on bad data.
-    Object* BuildTemplate(const Template& tmpl, std::string& error, int depth);
-    bool ApplyObjectData(Object& o, const Json& data, LoadContext& ctx, std::string& error, int depth);
-    bool BuildScene(const std::string& name, std::vector<Object*>& roots, std::string& error);
+    template <class F>
+    void ForEachModule(F&& f) {
+        // By index: a module may add another one from a hook.
+        for (size_t i = 0; i < moduleOrder_.size(); ++i) f(*moduleOrder_[i]);
+    }
+
+    RoutineScheduler routines_;
+    ObjectWorld world_;
+    SceneBuilder builder_;
 
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
@@ -206,60 +191,11 @@ private:
     std::vector<std::pair<int, SceneLoadedHandler>> sceneLoadedHandlers_;
     int nextHandlerId_ = 1;
 
-    std::vector<std::unique_ptr<Object>> owned_;  // every object, built or in the world
-    std::vector<Object*> objects_;                // objects in the world, creation order
-  public:
-    // Root objects of a scene, in scene order.
-    std::vector<Object*> RootsOf(const Scene* scene) const;
-  private:
-    std::vector<Component*> components_;          // components of objects in the world
-    std::vector<Ref<Component>> pendingStart_;
-    std::vector<Ref<Object>> destroyQueue_;
-    std::vector<Ref<Component>> componentDestroyQueue_;
-    std::vector<DelayedDestroy> delayedDestroy_;
-    bool componentsDirty_ = false;
-
-    std::vector<RoutineEntry> routines_;
-    uint64_t nextRoutineId_ = 1;
-    int routineDepth_ = 0;
-
     std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
     std::vector<EngineModule*> moduleOrder_;
     bool quitRequested_ = false;
     int exitStatus_ = 0;
     Engine* previous_ = nullptr;
 };
-
-// ---- game-facing entry points on the current engine
-
-struct Time {
-    static float deltaTime() { return Engine::Current().time.deltaTime; }
-    static float time() { return float(Engine::Current().time.time); }
-    static float fixedDeltaTime() { return TimeState::kFixedDeltaTime; }
-    static int64_t frameCount() { return Engine::Current().time.frameCount; }
-};
-
-struct SceneManager {
-    static void LoadScene(const std::string& name) { Engine::Current().LoadScene(name); }
-    static const Scene& GetActiveScene() { return Engine::Current().activeScene(); }
-    static int AddSceneLoaded(Engine::SceneLoadedHandler h) { return Engine::Current().AddSceneLoadedHandler(std::move(h)); }
-    static void RemoveSceneLoaded(int id) { Engine::Current().RemoveSceneLoadedHandler(id); }
-};
-
-struct Application {
-    static void Quit() { Engine::Current().RequestQuit(); }
-    static std::filesystem::path persistentDataPath() { return Engine::Current().dataPath(); }
-    static SystemLanguage systemLanguage() { return Engine::Current().systemLanguage; }
-};
-
-struct Screen {
-    static int width() { return Engine::Current().options().screenWidth; }
-    static int height() { return Engine::Current().options().screenHeight; }
-};
-
-template <class T>
-const T* ResourceLoader::Load(std::string_view path) {
-    return Engine::Current().resources.Load<T>(path);
-}
 
 }  // namespace platform

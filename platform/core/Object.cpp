@@ -1,11 +1,14 @@
 #include "platform/core/Object.h"
 
+#include <ostream>
+
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 
 namespace platform {
 
-Object::Object(Engine& engine, std::string n) : name(std::move(n)), engine_(engine), transform_(*this) {}
+Object::Object(Engine& engine, std::string n)
+    : name(*this, std::move(n)), tag(*this, {}), engine_(engine), transform_(*this) {}
 
 Object::~Object() {
     // Handles read as none before anything of the object goes away.
@@ -27,16 +30,30 @@ void Object::SetActive(bool active) {
     activeSelf_ = active;
     Transform* p = transform_.parent();
     UpdateActiveInHierarchy(p ? p->object().activeInHierarchy() : true);
-    if (inWorld_ && before != activeInHierarchy_) engine_.OnActiveChanged(*this, activeInHierarchy_);
+    if (inWorld_ && before != activeInHierarchy_) engine_.world().OnActiveChanged(*this, activeInHierarchy_);
 }
 
 Component* Object::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
-    if (inWorld_) engine_.OnAttached(raw);
+    if (inWorld_) engine_.world().OnAttached(raw);
     return raw;
 }
+
+ObjectLabel& ObjectLabel::Assign(std::string value) {
+    if (value == str()) return *this;
+    if (owner_ && owner_->inWorld_ && !owner_->freed_) {
+        std::string before = std::move(static_cast<std::string&>(*this));
+        static_cast<std::string&>(*this) = std::move(value);
+        owner_->engine_.world().OnRelabeled(*owner_, this == &owner_->tag, before);
+    } else {
+        static_cast<std::string&>(*this) = std::move(value);
+    }
+    return *this;
+}
+
+void PrintTo(const ObjectLabel& label, std::ostream* out) { *out << '"' << label.str() << '"'; }
 
 std::string Object::Path() const {
     std::string p = name;

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ObjectLabel.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
@@ -12,7 +14,7 @@ namespace platform {
 class Component;
 class Engine;
 class Scene;
-class Template;
+struct Template;
 
 // An object of a scene: name, tag, active flag, a transform and the components it owns.
 class Object : public Handled {
@@ -20,8 +22,9 @@ public:
     Object(Engine& engine, std::string name);
     ~Object() override;
 
-    std::string name;
-    std::string tag;
+    // Assigning either keeps the lookups by name and tag current.
+    ObjectLabel name;
+    ObjectLabel tag;
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -95,9 +98,11 @@ public:
     static Object* Find(std::string_view nameOrPath);
 
 private:
-    friend class Engine;
+    friend class ObjectWorld;
+    friend class SceneBuilder;
     friend class Transform;
-    friend class Scene;
+    friend class ObjectLabel;
+    static constexpr uint32_t kNoSlot = 0xffffffffu;
     void UpdateActiveInHierarchy(bool parentActive);
 
     Engine& engine_;
@@ -109,6 +114,15 @@ private:
     bool destroying_ = false;
     bool inWorld_ = false;  // false while a scene or template is still being built
     bool freed_ = false;    // destroyed; the memory goes when the world is compacted
+    bool removing_ = false;  // in the destroy batch being run
+    bool componentSweep_ = false;  // has destroyed components still in its list
+    bool childSweep_ = false;      // has destroyed children still in its list
+    // Places in the world's lists (see ObjectWorld).
+    uint32_t ownedIndex_ = kNoSlot;
+    uint32_t worldIndex_ = kNoSlot;
+    uint32_t nameSlot_ = kNoSlot;
+    uint32_t tagSlot_ = kNoSlot;
+    uint64_t worldOrder_ = 0;  // when it entered the world
 };
 
 }  // namespace platform

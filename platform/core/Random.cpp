@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/core/Engine.h"
 
 namespace platform {
 
@@ -28,10 +27,5 @@ Vec2 RandomSource::InsideUnitCircle() {
     float a = Range(0.0f, 2.0f * std::numbers::pi_v<float>);
     return {r * std::cos(a), r * std::sin(a)};
 }
-
-float Random::Range(float min, float max) { return Engine::Current().random.Range(min, max); }
-int Random::Range(int min, int max) { return Engine::Current().random.Range(min, max); }
-float Random::value() { return Engine::Current().random.Value(); }
-Vec2 Random::insideUnitCircle() { return Engine::Current().random.InsideUnitCircle(); }
 
 }  // namespace platform

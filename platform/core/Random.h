@@ -26,12 +26,4 @@ private:
     std::mt19937_64 gen_;
 };
 
-// Game-facing entry points on the current engine's source.
-struct Random {
-    static float Range(float min, float max);
-    static int Range(int min, int max);
-    static float value();
-    static Vec2 insideUnitCircle();
-};
-
 }  // namespace platform

@@ -15,8 +15,7 @@ public:
     std::vector<Object*> GetRootObjects() const;
 
 private:
-    friend class Engine;
-    std::string name_;
+        std::string name_;
 };
 
 enum class LoadSceneMode { Single, Additive };

@@ -41,7 +41,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) SetPosition(world);
     bool before = owner_.activeInHierarchy();
     owner_.UpdateActiveInHierarchy(newParent ? newParent->object().activeInHierarchy() : true);
-    if (owner_.inWorld_ && before != owner_.activeInHierarchy()) owner_.engine().OnActiveChanged(owner_, owner_.activeInHierarchy());
+    if (owner_.inWorld_ && before != owner_.activeInHierarchy()) owner_.engine().world().OnActiveChanged(owner_, owner_.activeInHierarchy());
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -55,7 +55,7 @@ public:
 
 private:
     friend class Object;
-    friend class Engine;
+    friend class ObjectWorld;
     void DetachFromParent();
 
     Object& owner_;

@@ -16,24 +16,6 @@ namespace platform {
 
 namespace {
 
-struct PointerTrack {
-    Ref<Object> target;
-    bool isUI = false;
-    Vec2 pressPosition;
-    Vec2 lastPosition;
-    bool down = false;
-};
-
-struct DispatchState : EngineModule {
-    std::array<PointerTrack, 16> tracks;
-    Ref<Component> catcher;
-};
-
-DispatchState& State(Engine& e) {
-    if (auto* s = e.GetModule<DispatchState>()) return *s;
-    return *e.AddModule(std::make_unique<DispatchState>());
-}
-
 Canvas* RootCanvas(const Object& o) {
     Canvas* found = nullptr;
     for (const Transform* t = &o.transform(); t; t = t->parent())
@@ -71,7 +53,16 @@ void ForEachComponent(Engine& e, Object* o, const char* what, F&& f) {
 
 }  // namespace
 
-void SetPointerCatcher(Engine& engine, Component* catcher) { State(engine).catcher = catcher; }
+InputDispatcher& InputDispatcher::Of(Engine& engine) {
+    if (auto* d = engine.GetModule<InputDispatcher>()) return *d;
+    return *engine.AddModule(std::make_unique<InputDispatcher>());
+}
+
+InputState& InputOf(Engine& engine) { return InputDispatcher::Of(engine).state(); }
+
+void SetPointerCatcher(Engine& engine, Component* catcher) { InputDispatcher::Of(engine).SetPointerCatcher(catcher); }
+
+void DispatchPointerEvents(Engine& engine) { InputDispatcher::Of(engine).Dispatch(engine); }
 
 bool ScreenRectOf(Engine& engine, const Object& o, Rect& out) {
     Canvas* canvas = RootCanvas(o);
@@ -123,26 +114,33 @@ PointerHit HitTest(Engine& e, Vec2 p) {
     return {};
 }
 
-void DispatchPointerEvents(Engine& e) {
-    auto& queue = e.input.queue();
-    if (queue.empty()) return;
-    DispatchState& st = State(e);
-    auto events = std::move(queue);
-    queue.clear();
-    for (const PointerEvent& ev : events) {
-        size_t slot = size_t(std::clamp(ev.pointerId, 0, int(st.tracks.size()) - 1));
-        PointerTrack& tr = st.tracks[slot];
-        e.input.SetPointerPosition(ev.position);
+InputDispatcher::PointerTrack& InputDispatcher::TrackOf(int pointerId) {
+    for (auto& t : tracks_)
+        if (t.down && t.pointerId == pointerId) return t;
+    for (auto& t : tracks_)
+        if (!t.down) {
+            t.pointerId = pointerId;
+            return t;
+        }
+    return tracks_.back();  // more fingers than anyone has: the last one is shared
+}
+
+void InputDispatcher::Dispatch(Engine& e) {
+    if (state_.queue().empty()) return;
+    state_.TakeQueue(events_);
+    for (const PointerEvent& ev : events_) {
+        PointerTrack& tr = TrackOf(ev.pointerId);
+        state_.SetPointerPosition(ev.position);
         PointerEventData data;
         data.pointerId = ev.pointerId;
         data.position = ev.position;
         switch (ev.kind) {
             case PointerEventKind::Down: {
-                if (ev.pointerId == 0) e.input.SetPressed(true);
+                state_.SetPointerHeld(ev.pointerId, true);
                 PointerHit hit = HitTest(e, ev.position);
                 Object* target = hit.object;
-                if (!target && !hit.isUI && st.catcher) target = &st.catcher->object();
-                tr = {target, hit.isUI, ev.position, ev.position, true};
+                if (!target && !hit.isUI && catcher_) target = &catcher_->object();
+                tr = {ev.pointerId, target, hit.isUI, ev.position, ev.position, true};
                 data.pressPosition = ev.position;
                 data.pressed = target;
                 data.hovered = target;
@@ -161,7 +159,7 @@ void DispatchPointerEvents(Engine& e) {
                 break;
             }
             case PointerEventKind::Up: {
-                if (ev.pointerId == 0) e.input.SetPressed(false);
+                state_.SetPointerHeld(ev.pointerId, false);
                 if (!tr.down) break;
                 data.delta = ev.position - tr.lastPosition;
                 data.pressPosition = tr.pressPosition;
@@ -179,12 +177,31 @@ void DispatchPointerEvents(Engine& e) {
             }
         }
     }
+    events_.clear();
 }
 
-bool Input::GetMouseButton(int button) { return Engine::Current().input.GetMouseButton(button); }
-Vec2 Input::mousePosition() { return Engine::Current().input.mousePosition(); }
-int Input::touchCount() { return Engine::Current().input.touchCount(); }
-Touch Input::GetTouch(int index) { return Engine::Current().input.GetTouch(index); }
-void Input::SetMultiTouchEnabled(bool on) { Engine::Current().input.multiTouchEnabled = on; }
+InputState::InputState() { held_.reserve(16); }
+
+bool InputState::IsPointerHeld(int pointerId) const {
+    for (int id : held_)
+        if (id == pointerId) return true;
+    return false;
+}
+
+void InputState::SetPointerHeld(int pointerId, bool held) {
+    for (size_t i = 0; i < held_.size(); ++i)
+        if (held_[i] == pointerId) {
+            if (!held) held_.erase(held_.begin() + std::ptrdiff_t(i));
+            return;
+        }
+    if (held) held_.push_back(pointerId);
+}
+
+bool Input::GetMouseButton(int button) { return InputOf(Engine::Current()).GetMouseButton(button); }
+bool Input::IsPointerHeld(int pointerId) { return InputOf(Engine::Current()).IsPointerHeld(pointerId); }
+Vec2 Input::mousePosition() { return InputOf(Engine::Current()).mousePosition(); }
+int Input::touchCount() { return InputOf(Engine::Current()).touchCount(); }
+Touch Input::GetTouch(int index) { return InputOf(Engine::Current()).GetTouch(index); }
+void Input::SetMultiTouchEnabled(bool on) { InputOf(Engine::Current()).multiTouchEnabled = on; }
 
 }  // namespace platform

@@ -21,9 +21,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace platform {
+#include "platform/io/JsonFwd.h"
 
-using Json = nlohmann::ordered_json;
+namespace platform {
 
 namespace json {
 

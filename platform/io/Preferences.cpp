@@ -1,20 +1,23 @@
 #include "platform/io/Preferences.h"
 
-#include "platform/core/Engine.h"
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
 
 namespace platform {
 
+Preferences::Preferences() : values_(std::make_unique<Json>(Json::object())) {}
+Preferences::~Preferences() = default;
+
 bool Preferences::Load(const std::filesystem::path& file, std::string* error) {
     file_ = file;
-    values_ = Json::object();
+    *values_ = Json::object();
     if (!files::Exists(file)) return true;
     std::string readError;
     auto text = files::ReadAll(file, &readError);
     Json parsed;
     std::string parseError;
     if (text && !json::IsBlank(*text) && json::Parse(*text, parsed, parseError) && parsed.is_object()) {
-        values_ = std::move(parsed);
+        *values_ = std::move(parsed);
         return true;
     }
     if (text && json::IsBlank(*text)) return true;
@@ -27,40 +30,26 @@ bool Preferences::Load(const std::filesystem::path& file, std::string* error) {
 
 bool Preferences::Save(std::string* error) const {
     if (file_.empty()) return true;
-    return files::WriteAllAtomic(file_, values_.dump(4), error);
+    return files::WriteAllAtomic(file_, values_->dump(4), error);
 }
 
-bool Preferences::HasKey(std::string_view key) const { return values_.contains(key); }
+bool Preferences::HasKey(std::string_view key) const { return values_->contains(key); }
 
 int Preferences::GetInt(std::string_view key, int defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end() || !it->is_number_integer()) return defaultValue;
+    auto it = values_->find(key);
+    if (it == values_->end() || !it->is_number_integer()) return defaultValue;
     return it->get<int>();
 }
 
 std::string Preferences::GetString(std::string_view key, const std::string& defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end() || !it->is_string()) return defaultValue;
+    auto it = values_->find(key);
+    if (it == values_->end() || !it->is_string()) return defaultValue;
     return it->get<std::string>();
 }
 
-void Preferences::SetInt(std::string_view key, int value) { values_[std::string(key)] = value; }
-void Preferences::SetString(std::string_view key, const std::string& value) { values_[std::string(key)] = value; }
-void Preferences::DeleteKey(std::string_view key) { values_.erase(std::string(key)); }
-void Preferences::DeleteAll() { values_ = Json::object(); }
-
-bool PlayerPrefs::HasKey(std::string_view key) { return Engine::Current().prefs.HasKey(key); }
-int PlayerPrefs::GetInt(std::string_view key, int d) { return Engine::Current().prefs.GetInt(key, d); }
-std::string PlayerPrefs::GetString(std::string_view key, const std::string& d) {
-    return Engine::Current().prefs.GetString(key, d);
-}
-void PlayerPrefs::SetInt(std::string_view key, int v) { Engine::Current().prefs.SetInt(key, v); }
-void PlayerPrefs::SetString(std::string_view key, const std::string& v) { Engine::Current().prefs.SetString(key, v); }
-void PlayerPrefs::DeleteKey(std::string_view key) { Engine::Current().prefs.DeleteKey(key); }
-void PlayerPrefs::Save() {
-    Engine& e = Engine::Current();
-    std::string error;
-    if (!e.prefs.Save(&error)) e.crashReporter.LogException("preferences could not be saved: " + error);
-}
+void Preferences::SetInt(std::string_view key, int value) { (*values_)[std::string(key)] = value; }
+void Preferences::SetString(std::string_view key, const std::string& value) { (*values_)[std::string(key)] = value; }
+void Preferences::DeleteKey(std::string_view key) { values_->erase(std::string(key)); }
+void Preferences::DeleteAll() { *values_ = Json::object(); }
 
 }  // namespace platform

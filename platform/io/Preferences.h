@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/io/Json.h"
+#include <memory>
+
+#include "platform/io/JsonFwd.h"
 
 namespace platform {
 
@@ -11,6 +13,11 @@ namespace platform {
 // written out on request.
 class Preferences {
 public:
+    Preferences();
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
     // Reads the file; a damaged one is moved aside (error tells) and the store starts empty.
     bool Load(const std::filesystem::path& file, std::string* error = nullptr);
     bool Save(std::string* error = nullptr) const;
@@ -26,19 +33,7 @@ public:
 
 private:
     std::filesystem::path file_;
-    Json values_ = Json::object();
-};
-
-// Game-facing entry points on the current engine's store.
-struct PlayerPrefs {
-    static bool HasKey(std::string_view key);
-    static int GetInt(std::string_view key, int defaultValue = 0);
-    static std::string GetString(std::string_view key, const std::string& defaultValue = "");
-    static void SetInt(std::string_view key, int value);
-    static void SetString(std::string_view key, const std::string& value);
-    static void DeleteKey(std::string_view key);
-    // Writes the store to disk; a failure is reported to the crash reporter.
-    static void Save();
+    std::unique_ptr<Json> values_;  // an object; held apart so this header needs no JSON library
 };
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/io/Resources.h"
 
-#include "platform/core/Engine.h"
 #include "platform/io/Files.h"
+#include "platform/io/Template.h"
 
 namespace platform {
 
@@ -73,7 +73,7 @@ std::string Resources::DisplayPath(const fs::path& file) const {
 }
 
 void Resources::ReportRefusal(const std::string& why) const {
-    if (Engine::HasCurrent()) Engine::Current().crashReporter.LogException(why);
+    if (reportRefusal_) reportRefusal_(why);
 }
 
 }  // namespace platform

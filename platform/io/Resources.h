@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -8,29 +9,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/io/Json.h"
+#include "platform/io/Asset.h"
 
 namespace platform {
-
-// Something loaded by path from resources/. Loaded once, kept for the engine's life.
-struct Asset {
-    virtual ~Asset() = default;
-    std::string path;               // the path it was asked for, e.g. "sound/click"
-    std::filesystem::path file;     // the file it came from
-};
-
-struct TextAsset : Asset {
-    static constexpr std::string_view kExtensions[] = {".json", ".txt"};
-    std::string text;
-    bool LoadFrom(std::string& error);
-};
-
-// An object template ("Prefabs/..."): the data of one object tree, built on instantiation.
-struct Template : Asset {
-    static constexpr std::string_view kExtensions[] = {".json"};
-    Json data;
-    bool LoadFrom(std::string& error);
-};
 
 class Resources {
 public:
@@ -47,8 +28,8 @@ public:
     // lastError() (a missing resource is not an error and leaves it empty).
     template <class T>
     const T* Load(std::string_view path) {
-        auto key = std::make_pair(std::type_index(typeid(T)), std::string(path));
-        if (auto it = cache_.find(key); it != cache_.end()) return static_cast<const T*>(it->second.get());
+        if (auto it = cache_.find(KeyView{typeid(T), path}); it != cache_.end())
+            return static_cast<const T*>(it->second.get());
         lastError_.clear();
         auto file = Resolve(path, std::data(T::kExtensions), std::size(T::kExtensions), &lastError_);
         if (!file) {
@@ -63,13 +44,15 @@ public:
             return nullptr;
         }
         const T* raw = asset.get();
-        cache_.emplace(key, std::move(asset));
+        cache_.emplace(Key{typeid(T), std::string(path)}, std::move(asset));
         return raw;
     }
     const std::string& lastError() const { return lastError_; }
     // "resources/scenes/Main.json" for a file under the resource folder.
     std::string DisplayPath(const std::filesystem::path& file) const;
     void ClearCache() { cache_.clear(); }
+    // Where refused paths are reported (the engine's crash reporter).
+    void SetRefusalReporter(std::function<void(const std::string&)> report) { reportRefusal_ = std::move(report); }
 
 private:
     // Asset kinds made of other resources (an animation controller names clips, a clip names
@@ -87,14 +70,26 @@ private:
     }
     void ReportRefusal(const std::string& why) const;
     std::filesystem::path root_;
-    std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>> cache_;
+    std::function<void(const std::string&)> reportRefusal_;
+    // Looked up by kind and path without building a key string.
+    struct Key {
+        std::type_index type;
+        std::string path;
+    };
+    struct KeyView {
+        std::type_index type;
+        std::string_view path;
+    };
+    struct KeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            if (a.type != b.type) return a.type < b.type;
+            return std::string_view(a.path) < std::string_view(b.path);
+        }
+    };
+    std::map<Key, std::unique_ptr<Asset>, KeyLess> cache_;
     std::string lastError_;
-};
-
-// Game-facing entry point on the current engine's resources.
-struct ResourceLoader {
-    template <class T>
-    static const T* Load(std::string_view path);
 };
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/core/Math.h"
-#include "platform/io/Resources.h"
+#include "platform/io/Asset.h"
 
 namespace platform {
 

@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "platform/core/Engine.h"
 #include "platform/io/Json.h"
 
 namespace platform {
@@ -15,10 +14,6 @@ void AnalyticsLogger::LogEvent(const std::string& name, AnalyticsParams params) 
         if (out) out << Json{{"event", name}, {"params", p}}.dump() << '\n';
     }
     events_.push_back({name, std::move(params)});
-}
-
-void Analytics::LogEvent(const std::string& name, AnalyticsParams params) {
-    Engine::Current().analytics.LogEvent(name, std::move(params));
 }
 
 }  // namespace platform

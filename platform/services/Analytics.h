@@ -29,9 +29,4 @@ private:
     std::vector<AnalyticsEvent> events_;
 };
 
-// Game-facing entry point.
-struct Analytics {
-    static void LogEvent(const std::string& name, AnalyticsParams params = {});
-};
-
 }  // namespace platform

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iostream>
 
-#include "platform/core/Engine.h"
 #include "platform/io/Json.h"
 
 namespace platform {
@@ -16,11 +15,6 @@ void CrashReporter::Report(const std::string& message, bool fatal) {
     Json line = {{"time", r.time}, {"fatal", fatal}, {"message", message}};
     std::ofstream out(file_, std::ios::app);
     if (out) out << line.dump() << '\n';
-}
-
-void Crashlytics::LogException(const std::string& message) { Engine::Current().crashReporter.LogException(message); }
-void Crashlytics::SetReportUncaughtExceptionsAsFatal(bool v) {
-    Engine::Current().crashReporter.SetUncaughtExceptionsFatal(v);
 }
 
 }  // namespace platform

@@ -31,10 +31,4 @@ private:
     const double* clock_ = nullptr;
 };
 
-// Game-facing entry point.
-struct Crashlytics {
-    static void LogException(const std::string& message);
-    static void SetReportUncaughtExceptionsAsFatal(bool v);
-};
-
 }  // namespace platform

@@ -81,26 +81,4 @@ Rect Canvas::ScreenRect(const Transform& t, Vec2 screen) {
     return {r.x * s, r.y * s, r.width * s, r.height * s};
 }
 
-template <>
-struct FieldCodec<Canvas::RenderMode> {
-    static std::string Read(const Json& j, LoadContext&, Canvas::RenderMode& out) {
-        std::string s = j.is_string() ? j.get<std::string>() : "";
-        if (s == "ScreenSpaceOverlay") out = Canvas::RenderMode::ScreenSpaceOverlay;
-        else if (s == "WorldSpace") out = Canvas::RenderMode::WorldSpace;
-        else return "expected \"ScreenSpaceOverlay\" or \"WorldSpace\"";
-        return {};
-    }
-};
-
-void RegisterCanvasWorldSpaceFields() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    // Adds to the canvas's registration (the registry keeps the fields it already has).
-    ComponentType<Canvas>("Canvas", [](auto& t) {
-        t.Field("renderMode", &Canvas::renderMode);
-        t.Field("worldUnitsPerCanvasUnit", &Canvas::worldUnitsPerCanvasUnit);
-    });
-}
-
 }  // namespace platform

@@ -44,6 +44,5 @@ public:
 
 // Registers the canvas's "renderMode" and "worldUnitsPerCanvasUnit" data fields. App calls it
 // before the first scene is built; calling it again does nothing.
-void RegisterCanvasWorldSpaceFields();
 
 }  // namespace platform

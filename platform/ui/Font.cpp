@@ -1,6 +1,7 @@
 #include "platform/ui/Font.h"
 
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/io/Resources.h"
+#include "platform/io/Asset.h"
 
 namespace platform {
 

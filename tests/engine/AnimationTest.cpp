@@ -13,6 +13,7 @@
 #include "harness/Harness.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Registry.h"
+#include "platform/io/Template.h"
 #include "platform/render/SpriteRenderer.h"
 
 using namespace platform;

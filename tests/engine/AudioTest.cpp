@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harness/Harness.h"
+#include "platform/EntryPoints.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/io/Files.h"

@@ -54,11 +54,11 @@ TEST_F(ButtonScene, AClickReachesOnlyAnInteractableButtonUnderThePointer) {
 TEST_F(ButtonScene, PressAndReleaseMustBeOnTheSameButton) {
     h->PointerDown(Center("Open"));
     h->Step();
-    EXPECT_TRUE(h->engine().input.GetMouseButton(0));
+    EXPECT_TRUE(InputOf(h->engine()).GetMouseButton(0));
     EXPECT_TRUE(h->Get<Button>("Canvas/Open")->isPressed());
     h->PointerUp(Center("Locked"));
     h->Step();
-    EXPECT_FALSE(h->engine().input.GetMouseButton(0));
+    EXPECT_FALSE(InputOf(h->engine()).GetMouseButton(0));
     EXPECT_TRUE(clicks.empty());
 }
 
@@ -87,6 +87,36 @@ TEST_F(ButtonScene, WorldObjectsTakePressesOnTheirColliderElseTheCatcher) {
     Vec2 empty = h->WorldToScreen({0, -4});
     h->Drag(empty, empty + Vec2{30, 0}, 3);
     EXPECT_EQ(catcher->seen, (std::vector<std::string>{"down", "drag 10", "drag 10", "drag 10", "up"}));
+}
+
+TEST_F(ButtonScene, EachPointerIsPressedDraggedAndLiftedOnItsOwn) {
+    auto* crate = h->Find("Crate")->AddComponent<PointerLog>();
+    auto* catcher = Object::Create("Catcher")->AddComponent<PointerLog>();
+    SetPointerCatcher(h->engine(), catcher);
+    const InputState& input = InputOf(h->engine());
+    Vec2 onCrate = h->WorldToScreen({3.2f, 0.3f});
+    Vec2 empty = h->WorldToScreen({0, -4});
+    // Finger ids as a touch screen may give them: large and close together.
+    h->PointerDown(onCrate, 20);
+    h->PointerDown(empty, 21);
+    h->Step();
+    EXPECT_TRUE(input.IsPointerHeld(20));
+    EXPECT_TRUE(input.IsPointerHeld(21));
+    EXPECT_FALSE(input.GetMouseButton(0));
+
+    h->PointerMove(empty + Vec2{10, 0}, 21);
+    h->PointerUp(empty + Vec2{10, 0}, 21);
+    h->Step();
+    EXPECT_TRUE(input.IsPointerHeld(20)) << "the first finger is still down";
+    EXPECT_FALSE(input.IsPointerHeld(21));
+    EXPECT_TRUE(Input::IsPointerHeld(20));
+
+    h->PointerMove(onCrate + Vec2{5, 0}, 20);
+    h->PointerUp(onCrate + Vec2{5, 0}, 20);
+    h->Step();
+    EXPECT_FALSE(input.IsPointerHeld(20));
+    EXPECT_EQ(crate->seen, (std::vector<std::string>{"down", "mouse", "drag 5", "up"}));
+    EXPECT_EQ(catcher->seen, (std::vector<std::string>{"down", "drag 10", "up"}));
 }
 
 TEST_F(ButtonScene, PointerEventsComeBeforeUpdate) {

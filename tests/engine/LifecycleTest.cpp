@@ -4,7 +4,8 @@
 
 #include "Probe.h"
 #include "harness/Harness.h"
-#include "platform/io/Resources.h"
+#include "platform/EntryPoints.h"
+#include "platform/io/Template.h"
 
 using namespace platform;
 using vf::testing::Harness;

@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "harness/Harness.h"
+#include "platform/EntryPoints.h"
+#include "platform/io/Json.h"
 
 using namespace platform;
 using vf::testing::Harness;
@@ -19,7 +21,7 @@ std::vector<Json> JsonLines(const std::string& text) {
 
 TEST(Services, CrashReportsAndAnalyticsEventsAreKeptAndAppendedAsJsonLines) {
     Harness h;
-    Crashlytics::LogException("[Custom Exception] first");
+    CrashReports::LogException("[Custom Exception] first");
     Analytics::LogEvent("StageClear", {{"stage", std::string("Stage_3")}, {"kills", int64_t(12)}});
     Analytics::LogEvent("Upgrade");
     ASSERT_EQ(h.crashReports().size(), 1u);
@@ -43,7 +45,7 @@ TEST(Services, ExceptionsEscapingCallbacksAreReportedFatalOnlyWhenSwitchedOn) {
     Harness h;
     Object::Create("Faulty")->AddComponent<Faulty>();
     h.Step(2);
-    Crashlytics::SetReportUncaughtExceptionsAsFatal(true);
+    CrashReports::SetReportUncaughtExceptionsAsFatal(true);
     h.Step();
     ASSERT_EQ(h.CountReports("bad update"), 3) << "the frame goes on after each";
     EXPECT_FALSE(h.crashReports()[0].fatal);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "harness/Harness.h"
+#include "platform/EntryPoints.h"
 #include "platform/io/Files.h"
 #include "platform/io/Resources.h"
 #include "platform/io/SystemLanguage.h"
@@ -16,30 +17,30 @@ namespace {
 
 TEST(Preferences, SurviveARestartOfTheStore) {
     Harness h;
-    PlayerPrefs::SetInt("sound", 1);
-    PlayerPrefs::SetString("langCode", "kor");
-    PlayerPrefs::Save();
+    Prefs::SetInt("sound", 1);
+    Prefs::SetString("langCode", "kor");
+    Prefs::Save();
     EXPECT_TRUE(h.FileExists("prefs.json"));
     h.Restart("");
-    EXPECT_EQ(PlayerPrefs::GetInt("sound"), 1);
-    EXPECT_EQ(PlayerPrefs::GetString("langCode"), "kor");
-    EXPECT_FALSE(PlayerPrefs::HasKey("DragDone"));
-    EXPECT_EQ(PlayerPrefs::GetInt("DragDone", 7), 7);
-    EXPECT_EQ(PlayerPrefs::GetInt("langCode", -1), -1) << "a string is not an integer";
+    EXPECT_EQ(Prefs::GetInt("sound"), 1);
+    EXPECT_EQ(Prefs::GetString("langCode"), "kor");
+    EXPECT_FALSE(Prefs::HasKey("DragDone"));
+    EXPECT_EQ(Prefs::GetInt("DragDone", 7), 7);
+    EXPECT_EQ(Prefs::GetInt("langCode", -1), -1) << "a string is not an integer";
 }
 
 TEST(Preferences, UnsavedChangesAreNotWritten) {
     Harness h;
-    PlayerPrefs::SetInt("sound", 0);
+    Prefs::SetInt("sound", 0);
     h.Restart("");
-    EXPECT_FALSE(PlayerPrefs::HasKey("sound"));
+    EXPECT_FALSE(Prefs::HasKey("sound"));
 }
 
 TEST(Preferences, ADamagedFileIsMovedAsideAndReported) {
     Harness h;
     h.WriteFile("prefs.json", "{not json");
     h.Restart("");
-    EXPECT_FALSE(PlayerPrefs::HasKey("sound"));
+    EXPECT_FALSE(Prefs::HasKey("sound"));
     EXPECT_TRUE(h.FileExists("prefs.json.damaged-1"));
     EXPECT_EQ(h.CountReports("prefs.json"), 1);
 }

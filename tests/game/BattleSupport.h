@@ -21,7 +21,9 @@
 #include "HPBarManager.h"
 #include "Unit.h"
 #include "harness/Harness.h"
+#include "platform/EntryPoints.h"
 #include "platform/io/Json.h"
+#include "platform/io/Template.h"
 
 namespace battle {
 

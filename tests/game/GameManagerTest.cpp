@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "GameManager.h"
+#include "platform/EntryPoints.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "harness/Harness.h"

@@ -10,6 +10,7 @@
 
 #include "SoundManager.h"
 #include "harness/Harness.h"
+#include "platform/EntryPoints.h"
 #include "platform/audio/AudioSystem.h"
 
 using namespace platform;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "BattleSupport.h"
+#include "platform/input/InputDispatcher.h"
 #include "platform/render/Camera.h"
 
 using namespace platform;
@@ -347,7 +348,7 @@ TEST_F(DragTest, ADragWhosePointerIsLostEndsAsAFailedDrop) {
     ASSERT_TRUE(first->currentSlots.empty());
     ASSERT_TRUE(g().TrashBin->activeSelf());
     // The release never reaches the unit (its pointer track was dropped).
-    b.h.engine().input.SetPressed(false);
+    platform::InputOf(b.h.engine()).SetPointerHeld(0, false);
     b.h.Step();
     EXPECT_FALSE(first->this_unit_dragging);
     EXPECT_FALSE(g().isUnitDragging);
@@ -357,12 +358,34 @@ TEST_F(DragTest, ADragWhosePointerIsLostEndsAsAFailedDrop) {
     EXPECT_EQ(g().Cell(1, 1)->sr->sprite, g().grid_white);
 }
 
+TEST_F(DragTest, ADragBeganByASecondFingerLastsAsLongAsThatFinger) {
+    b.h.PointerDown(b.Screen(first->AttackPointPosition().xy()), 1);
+    b.h.Step();
+    b.h.Step();  // the first finger is not down: the drag goes on all the same
+    ASSERT_TRUE(first->this_unit_dragging);
+    b.h.PointerMove(b.Screen(Cell(1, 2)), 1);
+    b.h.Step();
+    EXPECT_NEAR(first->transform().position().x, Cell(1, 2).x, 1e-3);
+    b.h.PointerUp(b.Screen(Cell(1, 2)), 1);
+    b.h.Step();
+    EXPECT_EQ(Holds(first), std::make_pair(1, 2));
+    // The same finger lifted without its release reaching the unit: a failed drop.
+    b.h.PointerDown(b.Screen(first->AttackPointPosition().xy()), 1);
+    b.h.Step();
+    b.h.PointerMove(b.Screen(Cell(3, 3)), 1);
+    b.h.Step();
+    platform::InputOf(b.h.engine()).SetPointerHeld(1, false);
+    b.h.Step();
+    EXPECT_FALSE(first->this_unit_dragging);
+    EXPECT_EQ(Holds(first), std::make_pair(1, 2));
+}
+
 TEST_F(DragTest, AFailedDropWhoseCellsWereTakenFindsTheNextFreePlace) {
     b.h.PointerDown(b.Screen(first->AttackPointPosition().xy()));
     b.h.Step();
     // Something takes its former cell meanwhile.
     second->SetOccupiedSlots({g().Cell(5, 11)});
-    b.h.engine().input.SetPressed(false);
+    platform::InputOf(b.h.engine()).SetPointerHeld(0, false);
     b.h.Step();
     ASSERT_EQ(first->currentSlots.size(), 1u);
     GridSlot* now = first->currentSlots[0].get();

@@ -37,8 +37,6 @@ Harness::~Harness() {
 
 void Harness::MakeApp() {
     app_.reset();
-    platform::RegisterAnimComponents();
-    platform::RegisterCanvasWorldSpaceFields();
     platform::EngineOptions eo;
     eo.dataDir = options_.dataDir;
     eo.resourcesDir = options_.resourcesDir;
@@ -96,13 +94,13 @@ bool Harness::Click(const std::string& path) {
 }
 
 void Harness::PointerDown(platform::Vec2 p, int pointer) {
-    engine().input.QueuePointer(platform::PointerEventKind::Down, p, pointer);
+    platform::InputOf(engine()).QueuePointer(platform::PointerEventKind::Down, p, pointer);
 }
 void Harness::PointerMove(platform::Vec2 p, int pointer) {
-    engine().input.QueuePointer(platform::PointerEventKind::Move, p, pointer);
+    platform::InputOf(engine()).QueuePointer(platform::PointerEventKind::Move, p, pointer);
 }
 void Harness::PointerUp(platform::Vec2 p, int pointer) {
-    engine().input.QueuePointer(platform::PointerEventKind::Up, p, pointer);
+    platform::InputOf(engine()).QueuePointer(platform::PointerEventKind::Up, p, pointer);
 }
 
 void Harness::Drag(platform::Vec2 from, platform::Vec2 to, int steps) {

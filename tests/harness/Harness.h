@@ -10,7 +10,9 @@
 
 #include "platform/backend/App.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/EntryPoints.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputDispatcher.h"
 #include "platform/services/PlatformServices.h"
 
 namespace vf::testing {
@@ -74,7 +76,7 @@ public:
     void PointerUp(platform::Vec2 screen, int pointer = 0);
     // Down, moves in steps over several frames, up.
     void Drag(platform::Vec2 from, platform::Vec2 to, int steps = 5);
-    void SetTouches(const std::vector<platform::Touch>& touches) { engine().input.SetTouches(touches); }
+    void SetTouches(const std::vector<platform::Touch>& touches) { platform::InputOf(engine()).SetTouches(touches); }
     platform::Vec2 WorldToScreen(platform::Vec2 world);
     std::optional<platform::Vec2> ScreenCenterOf(const std::string& uiPath);
 

@@ -97,7 +97,7 @@ float Svf::tick(float x, FilterMode mode) {
     ic2_ = 2.0f * v2 - ic2_;
     switch (mode) {
     case FilterMode::LowPass: return v2;
-    case FilterMode::BandPass: return k_ * v1;  // unity gain at the centre
+    case FilterMode::BandPass: return k_ * v1;  // a gain of one at the centre
     case FilterMode::HighPass: return x - k_ * v1 - v2;
     }
     return v2;

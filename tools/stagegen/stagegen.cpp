@@ -1,5 +1,6 @@
 // Writes the battle's scenes and templates from the tables below: the 21 stage scenes, the
 // shared battle screen, the unit templates, the HP bars, the grid cell and the trash bin.
+// (The units' animations are tools/animgen's.)
 //
 //   stagegen RESOURCES_DIR          rewrite the files
 //   stagegen --check RESOURCES_DIR  exit 1 and name every file that differs from its table
@@ -95,15 +96,6 @@ const UnitType kUnits[] = {
     {"turtle_general", false, 2, 2, 0, 0, 0.52, 0, 0},
 };
 
-// Idle and walk; the attack states come with the fight.
-struct Clip {
-    const char* name;  // state name
-    const char* frames;
-    int frameCount;
-    double frameRate;
-    int status;
-};
-const Clip kClips[] = {{"Idle", "idle", 2, 2, 0}, {"Move", "move", 4, 8, 1}};
 
 // Drawing order: cells and the bin far below every unit (units take -250..250 by height).
 constexpr int kCellOrder = -10000;
@@ -330,6 +322,7 @@ J UnitTemplate(const UnitType& u) {
         components.push_back(
             J{{"type", "BoxCollider2D"}, {"size", Vec(u.boxW, u.boxH)}, {"offset", offset}, {"isTrigger", true}});
     components.push_back(J{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}, {"freezeRotation", true}});
+    // The controllers and clips are written by tools/animgen.
     components.push_back(J{{"type", "Animator"}, {"controller", std::string("Animations/") + u.id}});
     components.push_back(J{{"type", "Unit"},
                            {"width", u.width},
@@ -342,22 +335,6 @@ J UnitTemplate(const UnitType& u) {
     root["components"] = components;
     root["children"] = J::array({J{{"name", "AttackPoint"}, {"position", Vec(-u.adjustX, -u.adjustY)}}});
     return root;
-}
-
-J Controller(const UnitType& u) {
-    J states = J::array();
-    for (const Clip& c : kClips)
-        states.push_back(J{{"name", c.name},
-                           {"clip", std::string("Animations/Clips/") + u.id + "_" + c.frames},
-                           {"when", J{{"status", c.status}}}});
-    return J{{"parameters", J{{"status", 0}}}, {"defaultState", "Idle"}, {"states", states}};
-}
-
-J ClipFile(const UnitType& u, const Clip& c) {
-    J frames = J::array();
-    for (int i = 0; i < c.frameCount; ++i)
-        frames.push_back(std::string("Sprites/Units/") + u.id + "/" + c.frames + "_" + std::to_string(i));
-    return J{{"frameRate", c.frameRate}, {"loop", true}, {"frames", frames}};
 }
 
 J HPBarTemplate(const char* name, const char* fill) {
@@ -536,12 +513,7 @@ std::vector<File> Generate() {
     files.push_back({"Prefabs/HPBar_red.json", Text(HPBarTemplate("HPBar_red", "hpbar_fill_red"))});
     files.push_back({"Prefabs/EmptyGrid.json", Text(CellTemplate())});
     files.push_back({"Prefabs/TrashBin.json", Text(TrashBinTemplate())});
-    for (const UnitType& u : kUnits) {
-        files.push_back({std::string("Prefabs/") + u.id + "_prefab.json", Text(UnitTemplate(u))});
-        files.push_back({std::string("Animations/") + u.id + ".json", Text(Controller(u))});
-        for (const Clip& c : kClips)
-            files.push_back({std::string("Animations/Clips/") + u.id + "_" + c.frames + ".json", Text(ClipFile(u, c))});
-    }
+    for (const UnitType& u : kUnits) files.push_back({std::string("Prefabs/") + u.id + "_prefab.json", Text(UnitTemplate(u))});
     for (const Stage& s : kStages)
         files.push_back({"scenes/Stage_" + std::to_string(s.number) + ".json", Text(StageScene(s))});
     return files;

@@ -12,6 +12,7 @@
 #include "platform/backend/sdl/FingerTracker.h"
 #include "platform/backend/sdl/FrameDrawer.h"
 #include "platform/backend/sdl/WheelPinch.h"
+#include "platform/input/InputDispatcher.h"
 #include "platform/core/Engine.h"
 #include "platform/audio/AudioSystem.h"
 
@@ -148,7 +149,7 @@ void DesktopBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
                 if (mouseHeld_) {
                     int x = 0, y = 0;
                     SDL_GetMouseState(&x, &y);
-                    engine.input.QueuePointer(PointerEventKind::Up, FromWindow(float(x), float(y)));
+                    InputOf(engine).QueuePointer(PointerEventKind::Up, FromWindow(float(x), float(y)));
                     mouseHeld_ = false;
                 }
             }
@@ -156,17 +157,17 @@ void DesktopBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && !mouseHeld_) {
                 mouseHeld_ = true;
-                engine.input.QueuePointer(PointerEventKind::Down, FromWindow(float(e.button.x), float(e.button.y)));
+                InputOf(engine).QueuePointer(PointerEventKind::Down, FromWindow(float(e.button.x), float(e.button.y)));
             }
             break;
         case SDL_MOUSEMOTION:
             if (mouseHeld_)
-                engine.input.QueuePointer(PointerEventKind::Move, FromWindow(float(e.motion.x), float(e.motion.y)));
+                InputOf(engine).QueuePointer(PointerEventKind::Move, FromWindow(float(e.motion.x), float(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseHeld_) {
                 mouseHeld_ = false;
-                engine.input.QueuePointer(PointerEventKind::Up, FromWindow(float(e.button.x), float(e.button.y)));
+                InputOf(engine).QueuePointer(PointerEventKind::Up, FromWindow(float(e.button.x), float(e.button.y)));
             }
             break;
         case SDL_MOUSEWHEEL: {
@@ -198,7 +199,7 @@ float DesktopBackend::BeginFrame(Engine& engine) {
     bool realFingers = !fingers_.empty();
     fingers_.Frame(touches_);
     if (!realFingers) wheel_.Frame(touches_);
-    engine.input.SetTouches(touches_);
+    InputOf(engine).SetTouches(touches_);
 
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = lastCounter_ == 0 ? 1.0f / 60.0f : float(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()));

@@ -1,5 +1,10 @@
-// Registers the engine's own components so scene and template data can name them.
+// The engine's own components, registered so that scene and template data can name them. Every
+// subsystem's components are listed here, above the core, which knows none of them.
+#include "platform/backend/BuiltinComponents.h"
+
+#include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/core/Registry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -38,6 +43,17 @@ struct FieldCodec<TextAlignment> {
     }
 };
 
+template <>
+struct FieldCodec<Canvas::RenderMode> {
+    static std::string Read(const Json& j, LoadContext&, Canvas::RenderMode& out) {
+        std::string s = j.is_string() ? j.get<std::string>() : "";
+        if (s == "ScreenSpaceOverlay") out = Canvas::RenderMode::ScreenSpaceOverlay;
+        else if (s == "WorldSpace") out = Canvas::RenderMode::WorldSpace;
+        else return "expected \"ScreenSpaceOverlay\" or \"WorldSpace\"";
+        return {};
+    }
+};
+
 void RegisterBuiltinComponents() {
     static bool done = false;
     if (done) return;
@@ -46,7 +62,11 @@ void RegisterBuiltinComponents() {
         t.Field("referenceResolution", &Canvas::referenceResolution);
         t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
         t.Field("sortingOrder", &Canvas::sortingOrder);
+        t.Field("renderMode", &Canvas::renderMode);
+        t.Field("worldUnitsPerCanvasUnit", &Canvas::worldUnitsPerCanvasUnit);
     });
+    RegisterPhysicsComponents();
+    RegisterAnimComponents();
     ComponentType<Image>("Image", [](auto& t) {
         t.Field("sprite", &Image::sprite);
         t.Field("color", &Image::color);

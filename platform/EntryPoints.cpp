@@ -1,0 +1,33 @@
+#include "platform/EntryPoints.h"
+
+namespace platform {
+
+float Random::Range(float min, float max) { return Engine::Current().random.Range(min, max); }
+int Random::Range(int min, int max) { return Engine::Current().random.Range(min, max); }
+float Random::value() { return Engine::Current().random.Value(); }
+Vec2 Random::insideUnitCircle() { return Engine::Current().random.InsideUnitCircle(); }
+
+bool Prefs::HasKey(std::string_view key) { return Engine::Current().prefs.HasKey(key); }
+int Prefs::GetInt(std::string_view key, int d) { return Engine::Current().prefs.GetInt(key, d); }
+std::string Prefs::GetString(std::string_view key, const std::string& d) {
+    return Engine::Current().prefs.GetString(key, d);
+}
+void Prefs::SetInt(std::string_view key, int v) { Engine::Current().prefs.SetInt(key, v); }
+void Prefs::SetString(std::string_view key, const std::string& v) { Engine::Current().prefs.SetString(key, v); }
+void Prefs::DeleteKey(std::string_view key) { Engine::Current().prefs.DeleteKey(key); }
+void Prefs::Save() {
+    Engine& e = Engine::Current();
+    std::string error;
+    if (!e.prefs.Save(&error)) e.crashReporter.LogException("preferences could not be saved: " + error);
+}
+
+void CrashReports::LogException(const std::string& message) { Engine::Current().crashReporter.LogException(message); }
+void CrashReports::SetReportUncaughtExceptionsAsFatal(bool v) {
+    Engine::Current().crashReporter.SetUncaughtExceptionsFatal(v);
+}
+
+void Analytics::LogEvent(const std::string& name, AnalyticsParams params) {
+    Engine::Current().analytics.LogEvent(name, std::move(params));
+}
+
+}  // namespace platform

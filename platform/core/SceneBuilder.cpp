@@ -1,0 +1,202 @@
+#include "platform/core/SceneBuilder.h"
+
+#include <typeindex>
+
+#include "platform/core/FieldCodec.h"
+#include "platform/core/ObjectWorld.h"
+#include "platform/core/Registry.h"
+#include "platform/io/Resources.h"
+#include "platform/io/Template.h"
+
+namespace platform {
+
+bool SceneBuilder::BuildScene(const std::string& name, std::vector<Object*>& roots, std::string& error) {
+    const std::string path = "scenes/" + name;
+    const Template* data = resources_.Load<Template>(path);
+    if (!data) {
+        error = resources_.lastError().empty() ? "no scene named '" + name + "' (resources/" + path + ".json)"
+                                              : resources_.lastError();
+        return false;
+    }
+    std::string file = resources_.DisplayPath(data->file);
+    if (!data->data.is_object() || !data->data.contains("objects") || !data->data["objects"].is_array()) {
+        error = file + ": a scene is an object with an \"objects\" array";
+        return false;
+    }
+    LoadContext ctx(file, resources_);
+    ctx.findObject = [&roots](std::string_view p) { return ObjectWorld::FindUnderRoots(roots, p, [](const Object&) { return true; }); };
+    bool ok = true;
+    for (const Json& obj : data->data["objects"]) {
+        Object* o = BuildTree(obj, ctx, nullptr, error, 0);
+        if (!o) {
+            ok = false;
+            break;
+        }
+        roots.push_back(o);
+    }
+    if (ok) {
+        std::string e = ctx.ResolveDeferred();
+        if (!e.empty()) {
+            error = file + ": " + e;
+            ok = false;
+        }
+    }
+    if (!ok) {
+        for (Object* r : roots) world_.DiscardBuilt(r);
+        roots.clear();
+    }
+    return ok;
+}
+
+Object* SceneBuilder::BuildTemplate(const Template& tmpl, std::string& error, int depth) {
+    LoadContext ctx(resources_.DisplayPath(tmpl.file), resources_);
+    Object* root = BuildTree(tmpl.data, ctx, nullptr, error, depth);
+    if (!root) return nullptr;
+    // References inside a template are paths from its root.
+    ctx.findObject = [root](std::string_view p) -> Object* {
+        if (p.empty() || p == ".") return root;
+        Transform* t = root->transform().Find(p);
+        return t ? &t->object() : nullptr;
+    };
+    if (std::string e = ctx.ResolveDeferred(); !e.empty()) {
+        error = ctx.file() + ": " + e;
+        world_.DiscardBuilt(root);
+        return nullptr;
+    }
+    return root;
+}
+
+std::string LoadContext::ResolveDeferred() {
+    for (auto& p : deferred_) {
+        std::string e = p.resolve();
+        if (!e.empty()) return "object '" + p.object + "': " + e;
+    }
+    deferred_.clear();
+    return {};
+}
+
+namespace {
+const char* const kObjectMembers[] = {"name", "tag", "active", "position", "scale", "rect", "components", "children", "template"};
+const char* const kRectMembers[] = {"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta"};
+
+template <size_t N>
+bool Allowed(const std::string& key, const char* const (&names)[N]) {
+    for (const char* n : names)
+        if (key == n) return true;
+    return false;
+}
+}  // namespace
+
+Object* SceneBuilder::BuildTree(const Json& data, LoadContext& ctx, Transform* parent, std::string& error, int depth) {
+    if (depth > 32) {
+        error = ctx.file() + ": objects nest too deeply (a template that contains itself?)";
+        return nullptr;
+    }
+    if (!data.is_object()) {
+        error = ctx.file() + ": an object entry is not a JSON object";
+        return nullptr;
+    }
+    Object* o = nullptr;
+    if (auto it = data.find("template"); it != data.end()) {
+        if (!it->is_string()) {
+            error = ctx.file() + ": \"template\" is not a resource path";
+            return nullptr;
+        }
+        const Template* tmpl = resources_.Load<Template>(it->get<std::string>());
+        if (!tmpl) {
+            error = ctx.file() + ": template '" + it->get<std::string>() + "' " +
+                    (resources_.lastError().empty() ? "does not exist" : resources_.lastError());
+            return nullptr;
+        }
+        o = BuildTemplate(*tmpl, error, depth + 1);
+        if (!o) return nullptr;
+    } else {
+        o = world_.NewObject("Object");
+    }
+    if (parent) o->transform().SetParent(parent, false);
+    if (!ApplyObjectData(*o, data, ctx, error, depth)) {
+        world_.DiscardBuilt(o);
+        return nullptr;
+    }
+    return o;
+}
+
+bool SceneBuilder::ApplyObjectData(Object& o, const Json& data, LoadContext& ctx, std::string& error, int depth) {
+    auto fail = [&](const std::string& what) {
+        error = ctx.file() + ": object '" + o.Path() + "': " + what;
+        return false;
+    };
+    if (auto it = data.find("name"); it != data.end()) {
+        if (!it->is_string()) return fail("\"name\" is not a string");
+        o.name = it->get<std::string>();
+    }
+    ctx.currentObject = o.Path();
+    for (auto it = data.begin(); it != data.end(); ++it)
+        if (!Allowed(it.key(), kObjectMembers)) return fail("unknown member \"" + it.key() + "\"");
+    if (auto it = data.find("tag"); it != data.end()) {
+        if (!it->is_string()) return fail("\"tag\" is not a string");
+        o.tag = it->get<std::string>();
+    }
+    if (auto it = data.find("active"); it != data.end()) {
+        if (!it->is_boolean()) return fail("\"active\" is not true or false");
+        o.activeSelf_ = it->get<bool>();
+    }
+    Transform& t = o.transform();
+    if (auto it = data.find("position"); it != data.end())
+        if (auto e = FieldCodec<Vec3>::Read(*it, ctx, t.localPosition); !e.empty()) return fail("position: " + e);
+    if (auto it = data.find("scale"); it != data.end())
+        if (auto e = FieldCodec<Vec3>::Read(*it, ctx, t.localScale); !e.empty()) return fail("scale: " + e);
+    if (auto it = data.find("rect"); it != data.end()) {
+        if (!it->is_object()) return fail("\"rect\" is not an object");
+        t.isRect = true;
+        for (auto r = it->begin(); r != it->end(); ++r) {
+            if (!Allowed(r.key(), kRectMembers)) return fail("unknown rect member \"" + r.key() + "\"");
+            Vec2* target = r.key() == "anchorMin"          ? &t.anchorMin
+                           : r.key() == "anchorMax"        ? &t.anchorMax
+                           : r.key() == "pivot"            ? &t.pivot
+                           : r.key() == "anchoredPosition" ? &t.anchoredPosition
+                                                           : &t.sizeDelta;
+            if (auto e = FieldCodec<Vec2>::Read(r.value(), ctx, *target); !e.empty()) return fail(r.key() + ": " + e);
+        }
+    }
+    if (auto it = data.find("components"); it != data.end()) {
+        if (!it->is_array()) return fail("\"components\" is not an array");
+        for (const Json& cd : *it) {
+            if (!cd.is_object() || !cd.contains("type") || !cd["type"].is_string())
+                return fail("a component entry needs a \"type\"");
+            std::string type = cd["type"].get<std::string>();
+            const ComponentTypeInfo* info = ComponentRegistry::Get().Find(type);
+            if (!info) return fail("unknown component '" + type + "'");
+            // A template instance may set fields of a component its template already has.
+            Component* c = nullptr;
+            for (auto& existing : o.components_)
+                if (std::type_index(typeid(*existing)) == info->type) {
+                    c = existing.get();
+                    break;
+                }
+            if (!c) c = o.Attach(info->create());
+            for (auto f = cd.begin(); f != cd.end(); ++f) {
+                if (f.key() == "type") continue;
+                if (f.key() == "enabled") {
+                    if (!f->is_boolean()) return fail("component '" + type + "': \"enabled\" is not true or false");
+                    c->enabled_ = f->get<bool>();
+                    continue;
+                }
+                auto setter = info->fields.find(f.key());
+                if (setter == info->fields.end()) return fail("component '" + type + "' has no field '" + f.key() + "'");
+                if (auto e = setter->second(*c, f.value(), ctx); !e.empty())
+                    return fail("component '" + type + "' field '" + f.key() + "': " + e);
+            }
+        }
+    }
+    if (auto it = data.find("children"); it != data.end()) {
+        if (!it->is_array()) return fail("\"children\" is not an array");
+        for (const Json& cd : *it) {
+            if (!BuildTree(cd, ctx, &t, error, depth + 1)) return false;
+            ctx.currentObject = o.Path();
+        }
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -13,9 +13,9 @@
 #include "SoundManager.h"
 #include "Unit.h"
 #include "platform/EntryPoints.h"
-#include "platform/io/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/io/Template.h"
 #include "platform/services/CrashReporter.h"
 
 using namespace platform;

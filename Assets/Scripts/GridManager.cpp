@@ -7,9 +7,9 @@
 #include "GridSlot.h"
 #include "SoundManager.h"
 #include "platform/EntryPoints.h"
-#include "platform/io/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/io/Template.h"
 #include "platform/services/CrashReporter.h"
 
 using namespace platform;

@@ -1,0 +1,997 @@
+#include "CombatManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "GameManager.h"
+#include "GridManager.h"
+#include "GridSlot.h"
+#include "HPBar.h"
+#include "HPBarManager.h"
+#include "SoundManager.h"
+#include "Unit.h"
+#include "platform/EntryPoints.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/io/Template.h"
+#include "platform/services/CrashReporter.h"
+
+using namespace platform;
+
+namespace {
+
+const ComponentType<CombatManager> kCombatManagerType("CombatManager", [](auto& t) {
+    t.Field("reward_violet", &CombatManager::reward_violet);
+    t.Field("reward_sky", &CombatManager::reward_sky);
+    t.Field("HPBarCanvas", &CombatManager::HPBarCanvas);
+});
+
+// The stat panel shows upgrade bonuses up to this level, whatever the game's own cap.
+constexpr int kShownLevelCap = 5;
+const char* const kBonusOpen = " <color=#00AA32>(";
+const char* const kBonusClose = ")</color>";
+
+// The whole part of a value as the panels show it: truncated toward zero.
+long long Whole(float v) {
+    if (!std::isfinite(v)) return 0;
+    constexpr float kLimit = 9.0e18f;
+    return static_cast<long long>(std::clamp(v, -kLimit, kLimit));
+}
+
+std::string WholeText(float v) { return std::to_string(Whole(v)); }
+
+// A price against a balance: plain when covered, red when not.
+std::string PriceText(int32_t price, bool affordable) {
+    return affordable ? std::to_string(price) : "<color=#FF6767>" + std::to_string(price) + "</color>";
+}
+
+void SetAlpha(Image* image, float alpha) {
+    if (image) image->color.a = alpha;
+}
+
+// One slide of a panel's anchored position over half a second, eased out.
+struct PanelSlide {
+    static constexpr float kDuration = 0.5f;
+    Vec2 start;
+    Vec2 target;
+    float t = 0;
+
+    void Step(Transform& rt) {
+        t += Time::deltaTime();
+        float u = 1 - t / kDuration;
+        float k = std::clamp(1 - u * u * u, 0.0f, 1.0f);
+        rt.anchoredPosition = start + (target - start) * k;
+    }
+    bool Done() const { return t >= kDuration; }
+};
+
+struct PicturePlace {
+    const char* ids[2];
+    Vec2 position;
+    float size;
+};
+
+const PicturePlace kEnemyPictures[] = {
+    {{"rhino_big_armor", "rhino_big_rifle"}, {-280, 10}, 150},
+    {{"turtle_sniper", nullptr}, {-285, 0}, 150},
+    {{"turtle_sword", nullptr}, {-290, 0}, 100},
+    {{"rhino_small", "rhino_small_armor"}, {-300, 0}, 100},
+    {{"turtle_king", "turtle_general"}, {-280, 0}, 150},
+};
+const PicturePlace kAllyPictures[] = {
+    {{"robot_sky_fist", nullptr}, {280, 0}, 100},
+    {{"tank_sky", "tank_purple"}, {290, 0}, 150},
+    {{"robot_purple_rifle", "robot_purple_club"}, {290, 0}, 100},
+};
+
+template <size_t N>
+void PlacePicture(Transform* rt, const std::string& id, const PicturePlace (&table)[N]) {
+    if (!rt) return;
+    for (const PicturePlace& p : table)
+        for (const char* name : p.ids)
+            if (name && id == name) {
+                rt->anchoredPosition = p.position;
+                rt->sizeDelta = {p.size, p.size};
+                return;
+            }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- shared managers and reports
+
+void CombatManager::ReportOnce(const std::string& what) {
+    if (reported_.insert(what).second) CrashReports::LogException("[Custom Exception] " + what);
+}
+
+GameManager* CombatManager::Game() {
+    GameManager* gm = GameManager::Instance.get();
+    if (gm && gm->saveData) return gm;
+    ReportOnce("the battle has no game manager (the game starts in 'Main'); nothing is deployed or placed");
+    return nullptr;
+}
+
+SoundManager* CombatManager::Sound() {
+    if (SoundManager* sound = SoundManager::Instance.get()) return sound;
+    ReportOnce("the battle has no sound manager (the game starts in 'Main'); it stays silent");
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- scene start
+
+void CombatManager::Start() {
+    GameManager* gm = Game();
+    if (gm) gm->ChangeFontsInScene();
+    canvas_ = Object::FindWithTag("Canvas");
+    if (!canvas_) ReportOnce("the battle screen has no object tagged 'Canvas'");
+
+    HPBar_green_prefab = ResourceLoader::Load<Template>("Prefabs/HPBar_green");
+    HPBar_red_prefab = ResourceLoader::Load<Template>("Prefabs/HPBar_red");
+    if (!HPBar_green_prefab || !HPBar_red_prefab)
+        ReportOnce("the HP-bar templates 'Prefabs/HPBar_green' and 'Prefabs/HPBar_red' cannot both be loaded");
+
+    FindInterface();
+
+    UnitButtonImages = {RobotPurpleClub, RobotPurpleRifle, RobotSkyFist, TankPurple, TankSky};
+    for (const auto& image : UnitButtonImages)
+        if (image.get() != RobotPurpleClub.get()) SetAlpha(image.get(), 0);
+
+    StatPanelUpdate("robot_purple_club");
+    BindButtons();
+    WriteLabels();
+
+    combatInfo.reward_violet = reward_violet;
+    combatInfo.reward_sky = reward_sky;
+    currentSceneName = SceneManager::GetActiveScene().name();
+    PlaceEnemies(currentSceneName);
+
+    buttons = {CloseUnitInfoPanelButton, DeployButton, AdvanceButton, RetreatButton};
+}
+
+template <class T>
+Ref<T> CombatManager::Lookup(const Ref<Object>& parent, const char* parentName, const char* child) {
+    Object* p = parent.get();
+    if (!p) return nullptr;  // the parent's absence was reported already
+    Transform* t = p->transform().Find(child);
+    if (!t) {
+        ReportOnce(std::string("the battle screen has no '") + parentName + "/" + child + "'");
+        return nullptr;
+    }
+    if constexpr (std::is_same_v<T, Object>) {
+        return &t->object();
+    } else {
+        T* c = t->object().template GetComponent<T>();
+        if (!c)
+            ReportOnce(std::string("the battle screen's '") + parentName + "/" + child +
+                       "' lacks the component it needs");
+        return c;
+    }
+}
+
+Ref<Object> CombatManager::LookupPanel(const Ref<Object>& parent, const char* child) {
+    return Lookup<Object>(parent, parent ? parent->name.c_str() : "Canvas", child);
+}
+
+void CombatManager::FindInterface() {
+    Ref<CombatManager> self = this;
+    MenuPanel = LookupPanel(canvas_, "MenuPanel");
+    RetreatButton = Lookup<Button>(MenuPanel, "MenuPanel", "RetreatButton");
+    AdvanceButton = Lookup<Button>(MenuPanel, "MenuPanel", "AdvanceButton");
+    if (Button* advance = AdvanceButton.get()) {
+        // Pressable once the first ally stands on the grid.
+        advance->interactable = false;
+        advance->onClick.AddListener([self] {
+            if (CombatManager* cm = self.get()) cm->CombatStart();
+        });
+    }
+    if (Button* retreat = RetreatButton.get())
+        retreat->onClick.AddListener([self] {
+            if (CombatManager* cm = self.get()) cm->OpenConfirmPanel("retreat");
+        });
+
+    UnitsPanel = LookupPanel(canvas_, "UnitsPanel");
+    DeployButton = Lookup<Button>(UnitsPanel, "UnitsPanel", "DeployButton");
+    if (Button* deploy = DeployButton.get())
+        deploy->onClick.AddListener([] {
+            if (GridManager* grid = GridManager::Instance.get()) grid->SpawnUnit();
+        });
+    RobotPurpleClub = Lookup<Image>(UnitsPanel, "UnitsPanel", "RobotPurpleClubButton");
+    RobotSkyFist = Lookup<Image>(UnitsPanel, "UnitsPanel", "RobotSkyFistButton");
+    RobotPurpleRifle = Lookup<Image>(UnitsPanel, "UnitsPanel", "RobotPurpleRifleButton");
+    TankPurple = Lookup<Image>(UnitsPanel, "UnitsPanel", "TankPurpleButton");
+    TankSky = Lookup<Image>(UnitsPanel, "UnitsPanel", "TankSkyButton");
+    StatPanel = Lookup<Object>(UnitsPanel, "UnitsPanel", "StatPanel");
+    UnitNameText = Lookup<Text>(StatPanel, "StatPanel", "UnitNameText");
+    HPText = Lookup<Text>(StatPanel, "StatPanel", "HPText");
+    AttackText = Lookup<Text>(StatPanel, "StatPanel", "AttackText");
+    DefenseText = Lookup<Text>(StatPanel, "StatPanel", "DefenseText");
+    RangeText = Lookup<Text>(StatPanel, "StatPanel", "RangeText");
+    CooldownText = Lookup<Text>(StatPanel, "StatPanel", "CooldownText");
+    HPText_number = Lookup<Text>(StatPanel, "StatPanel", "HPText_number");
+    AttackText_number = Lookup<Text>(StatPanel, "StatPanel", "AttackText_number");
+    DefenseText_number = Lookup<Text>(StatPanel, "StatPanel", "DefenseText_number");
+    RangeText_number = Lookup<Text>(StatPanel, "StatPanel", "RangeText_number");
+    CooldownText_number = Lookup<Text>(StatPanel, "StatPanel", "CooldownText_number");
+    CurrentVioletCrystal = Lookup<Text>(StatPanel, "StatPanel", "VioletCrystalText");
+    CurrentSkyCrystal = Lookup<Text>(StatPanel, "StatPanel", "SkyCrystalText");
+    CostText = Lookup<Text>(StatPanel, "StatPanel", "CostText");
+    VioletCrystalCost = Lookup<Text>(StatPanel, "StatPanel", "VioletCrystalCost");
+    SkyCrystalCost = Lookup<Text>(StatPanel, "StatPanel", "SkyCrystalCost");
+    UpdateTemporaryCrystal();
+
+    CoverPanel = LookupPanel(canvas_, "CoverPanel");
+    ConfirmPanel = LookupPanel(canvas_, "ConfirmPanel");
+    ConfirmTitle = Lookup<Text>(ConfirmPanel, "ConfirmPanel", "ConfirmTitle");
+    ConfirmContent = Lookup<Text>(ConfirmPanel, "ConfirmPanel", "ConfirmContent");
+    ConfirmYesButton = Lookup<Button>(ConfirmPanel, "ConfirmPanel", "YesButton");
+    ConfirmNoButton = Lookup<Button>(ConfirmPanel, "ConfirmPanel", "NoButton");
+
+    ResultsPanel = LookupPanel(canvas_, "ResultsPanel");
+    ResultsTitle = Lookup<Text>(ResultsPanel, "ResultsPanel", "ResultsTitle");
+    Spent = Lookup<Text>(ResultsPanel, "ResultsPanel", "Spent");
+    Earned = Lookup<Text>(ResultsPanel, "ResultsPanel", "Earned");
+    SpentViolet = Lookup<Text>(ResultsPanel, "ResultsPanel", "SpentViolet");
+    SpentSky = Lookup<Text>(ResultsPanel, "ResultsPanel", "SpentSky");
+    EarnedViolet = Lookup<Text>(ResultsPanel, "ResultsPanel", "EarnedViolet");
+    EarnedSky = Lookup<Text>(ResultsPanel, "ResultsPanel", "EarnedSky");
+    HomeButton_victory = Lookup<Button>(ResultsPanel, "ResultsPanel", "HomeButton_victory");
+    HomeButton_defeat = Lookup<Button>(ResultsPanel, "ResultsPanel", "HomeButton_defeat");
+    RewardAdButton = Lookup<Button>(ResultsPanel, "ResultsPanel", "RewardAdButton");
+    Dev_Button = Lookup<Button>(ResultsPanel, "ResultsPanel", "DevButton");
+
+    UnitInfoPanel = LookupPanel(canvas_, "UnitInfoPanel");
+    UnitImage = Lookup<Image>(UnitInfoPanel, "UnitInfoPanel", "UnitImage");
+    rt_UnitImage = UnitImage ? &UnitImage->transform() : nullptr;
+    UnitInfoHP = Lookup<Text>(UnitInfoPanel, "UnitInfoPanel", "HPText_number");
+    UnitInfoAttack = Lookup<Text>(UnitInfoPanel, "UnitInfoPanel", "AttackText_number");
+    UnitInfoDefense = Lookup<Text>(UnitInfoPanel, "UnitInfoPanel", "DefenseText_number");
+    UnitInfoRange = Lookup<Text>(UnitInfoPanel, "UnitInfoPanel", "RangeText_number");
+    UnitInfoCooldown = Lookup<Text>(UnitInfoPanel, "UnitInfoPanel", "CooldownText_number");
+    CloseUnitInfoPanelButton = Lookup<Button>(UnitInfoPanel, "UnitInfoPanel", "CloseButton");
+    if (Button* close = CloseUnitInfoPanelButton.get())
+        close->onClick.AddListener([self] {
+            if (CombatManager* cm = self.get()) cm->StartCoroutine(cm->UnitInfoPanelControl(false, nullptr));
+        });
+
+    UnitInfoPanel_ally = LookupPanel(canvas_, "UnitInfoPanel_Ally");
+    UnitImage_ally = Lookup<Image>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "UnitImage");
+    rt_UnitImage_ally = UnitImage_ally ? &UnitImage_ally->transform() : nullptr;
+    UnitInfoHP_ally = Lookup<Text>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "HPText_number");
+    UnitInfoAttack_ally = Lookup<Text>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "AttackText_number");
+    UnitInfoDefense_ally = Lookup<Text>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "DefenseText_number");
+    UnitInfoRange_ally = Lookup<Text>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "RangeText_number");
+    UnitInfoCooldown_ally = Lookup<Text>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "CooldownText_number");
+    CloseUnitInfoPanelButton_ally = Lookup<Button>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "CloseButton");
+    if (Button* close = CloseUnitInfoPanelButton_ally.get())
+        close->onClick.AddListener([self] {
+            if (CombatManager* cm = self.get()) cm->StartCoroutine(cm->UnitInfoPanelControl_Allies(false, nullptr));
+        });
+}
+
+void CombatManager::BindButtons() {
+    struct Binding {
+        Ref<Image> image;
+        const char* id;
+    };
+    const Binding bindings[] = {{RobotPurpleClub, "robot_purple_club"},
+                                {RobotSkyFist, "robot_sky_fist"},
+                                {RobotPurpleRifle, "robot_purple_rifle"},
+                                {TankPurple, "tank_purple"},
+                                {TankSky, "tank_sky"}};
+    Ref<CombatManager> self = this;
+    for (const Binding& b : bindings) {
+        Image* image = b.image.get();
+        if (!image) continue;
+        Button* button = image->GetComponent<Button>();
+        if (!button) {
+            ReportOnce(std::string("the unit button of '") + b.id + "' is not a button");
+            continue;
+        }
+        std::string id = b.id;
+        Ref<Image> img = image;
+        button->onClick.AddListener([self, id, img] {
+            if (CombatManager* cm = self.get()) cm->SelectUnit(id, img.get());
+        });
+    }
+}
+
+void CombatManager::SetText(Text* text, const std::string& key) {
+    if (text) text->text = GameManager::Instance->GetLocalizedText(key);
+}
+
+void CombatManager::SetLabel(Button* button, const std::string& key) {
+    if (!button) return;
+    if (Text* label = button->object().GetComponentInChildren<Text>(true))
+        label->text = GameManager::Instance->GetLocalizedText(key);
+}
+
+void CombatManager::WriteLabels() {
+    GameManager* gm = Game();
+    if (!gm) return;
+    SetText(HPText.get(), "HP");
+    SetText(AttackText.get(), "Attack");
+    SetText(DefenseText.get(), "Defense");
+    SetText(RangeText.get(), "Range");
+    SetText(CooldownText.get(), "Cooldown");
+    SetLabel(DeployButton.get(), "DeployButton");
+    SetLabel(AdvanceButton.get(), "AdvanceButton");
+    SetLabel(RetreatButton.get(), "RetreatButton");
+    SetLabel(ConfirmYesButton.get(), "Yes");
+    SetLabel(ConfirmNoButton.get(), "No");
+    SetText(CostText.get(), "Cost");
+    SetText(Spent.get(), "Spent");
+    SetText(Earned.get(), "Earned");
+    SetLabel(HomeButton_victory.get(), "HomeButton");
+    SetLabel(HomeButton_defeat.get(), "HomeButton");
+    SetLabel(RewardAdButton.get(), "RewardedAdButton");
+    // The information panels name their stats like the stat panel.
+    for (const Ref<Object>& panel : {UnitInfoPanel, UnitInfoPanel_ally}) {
+        if (!panel) continue;
+        for (const char* key : {"HP", "Attack", "Defense", "Range", "Cooldown"}) {
+            Transform* label = panel->transform().Find(std::string(key) + "Text");
+            if (label) SetText(label->object().GetComponent<Text>(), key);
+        }
+    }
+
+    Transform* instruction = canvas_ ? canvas_->transform().Find("DragInstruction") : nullptr;
+    Text* text = instruction ? instruction->object().GetComponentInChildren<Text>(true) : nullptr;
+    if (!text) {
+        ReportOnce("the battle screen has no 'DragInstruction' text");
+        return;
+    }
+    text->text = gm->GetLocalizedText("DragInstruction");
+    const std::string& lang = gm->GetLangCode();
+    if (lang == "fra" || lang == "ita")
+        text->fontSize = 34;
+    else if (lang == "ger")
+        text->fontSize = 30;
+    else if (lang == "spa")
+        text->fontSize = 36;
+}
+
+// ---------------------------------------------------------------- deployment and costs
+
+void CombatManager::SelectUnit(const std::string& unit_id, Image* img) {
+    if (SoundManager* sound = Sound()) sound->PlayUISound("click");
+    StatPanelUpdate(unit_id);
+    for (const auto& image : UnitButtonImages) SetAlpha(image.get(), 0);
+    SetAlpha(img, 1);
+    if (GridManager* grid = GridManager::Instance.get()) {
+        grid->selected_unit_id = unit_id;
+        grid->MoveSpawnSpotDown(true);
+    }
+}
+
+bool CombatManager::IsAffordable(const std::string& unit_id) {
+    GameManager* gm = Game();
+    if (!gm) return false;
+    auto it = gm->characters.find(unit_id);
+    if (it == gm->characters.end()) return false;
+    int64_t violetLeft = int64_t(gm->saveData->violetCrystal) - combatInfo.spent_violet;
+    int64_t skyLeft = int64_t(gm->saveData->skyCrystal) - combatInfo.spent_sky;
+    return violetLeft >= it->second.price_violet && skyLeft >= it->second.price_sky;
+}
+
+void CombatManager::StatPanelUpdate(const std::string& unit_id) {
+    GameManager* gm = Game();
+    if (!gm) {
+        if (Button* deploy = DeployButton.get()) deploy->interactable = false;
+        return;
+    }
+    if (Text* name = UnitNameText.get()) name->text = gm->GetLocalizedText(unit_id);
+    auto it = gm->characters.find(unit_id);
+    if (it == gm->characters.end()) {
+        ReportOnce("the character table has no unit '" + unit_id + "'");
+        if (Button* deploy = DeployButton.get()) deploy->interactable = false;
+        return;
+    }
+    const GameManager::CharacterStat& s = it->second;
+    const GameManager::SaveData& save = *gm->saveData;
+
+    auto whole = [](Text* text, float base, float growth, int level) {
+        if (!text) return;
+        std::string value = WholeText(base);
+        if (level > 0)
+            value += kBonusOpen + std::string("+") +
+                     std::to_string(std::min(level, kShownLevelCap) * Whole(growth)) + kBonusClose;
+        text->text = value;
+    };
+    whole(AttackText_number.get(), s.att, s.att_gr, save.upgrade_att);
+    whole(DefenseText_number.get(), s.def, s.def_gr, save.upgrade_def);
+    whole(HPText_number.get(), s.hp, s.hp_gr, save.upgrade_hp);
+
+    auto decimal = [](Text* text, float base, float growth, int level, const char* sign) {
+        if (!text) return;
+        std::string value = FormatFloat(base);
+        if (level > 0)
+            value += kBonusOpen + std::string(sign) + FormatFloat(growth * float(std::min(level, kShownLevelCap))) +
+                     kBonusClose;
+        text->text = value;
+    };
+    decimal(RangeText_number.get(), s.range, s.range_gr, save.upgrade_range, "+");
+    // The cool-down's bonus shortens it.
+    decimal(CooldownText_number.get(), s.att_spd, s.att_spd_gr, save.upgrade_att_spd, "-");
+
+    int64_t violetLeft = int64_t(save.violetCrystal) - combatInfo.spent_violet;
+    int64_t skyLeft = int64_t(save.skyCrystal) - combatInfo.spent_sky;
+    bool violet = violetLeft >= s.price_violet;
+    bool sky = skyLeft >= s.price_sky;
+    if (Text* t = VioletCrystalCost.get()) t->text = PriceText(s.price_violet, violet);
+    if (Text* t = SkyCrystalCost.get()) t->text = PriceText(s.price_sky, sky);
+    if (Button* deploy = DeployButton.get()) deploy->interactable = violet && sky;
+}
+
+void CombatManager::UpdateTemporaryCrystal() {
+    GameManager* gm = Game();
+    if (!gm) return;
+    if (Text* t = CurrentVioletCrystal.get())
+        t->text = std::to_string(int64_t(gm->saveData->violetCrystal) - combatInfo.spent_violet);
+    if (Text* t = CurrentSkyCrystal.get()) t->text = std::to_string(int64_t(gm->saveData->skyCrystal) - combatInfo.spent_sky);
+}
+
+Unit* CombatManager::SummonCharacter(const std::string& id, Vec3 position, const Template* unit_prefab) {
+    GameManager* gm = Game();
+    if (!gm) return nullptr;
+    auto stat = gm->characters.find(id);
+    if (stat == gm->characters.end()) {
+        ReportOnce("the character table has no unit '" + id + "'; none is placed");
+        return nullptr;
+    }
+    const std::string path = "Prefabs/" + id + "_prefab";
+    const Template* tmpl = unit_prefab ? unit_prefab : ResourceLoader::Load<Template>(path);
+    if (!tmpl) {
+        const std::string& why = engine().resources.lastError();
+        ReportOnce("the unit template '" + path + "' cannot be loaded" + (why.empty() ? "" : ": " + why) +
+                   "; none is placed");
+        return nullptr;
+    }
+    Object* obj = Object::Instantiate(*tmpl, position);
+    Unit* u = obj ? obj->GetComponent<Unit>() : nullptr;
+    if (!u) {
+        ReportOnce("the unit template '" + tmpl->path + "' does not make a unit; none is placed");
+        if (obj) Object::Destroy(obj);
+        return nullptr;
+    }
+
+    if (obj->CompareTag("Ally")) {
+        u->InitializeIdAndIdentity(id, true);
+        combatInfo.allies.push_back(u);
+        AttachHPBar(*u, HPBar_green_prefab, {-u->adjust_x, 0.7f - u->adjust_y, 0});
+        combatInfo.spent_violet += stat->second.price_violet;
+        combatInfo.spent_sky += stat->second.price_sky;
+        ManageDeployedUnit(id, true);
+        if (GridManager* grid = GridManager::Instance.get()) StatPanelUpdate(grid->selected_unit_id);
+        UpdateTemporaryCrystal();
+        if (Button* advance = AdvanceButton.get()) advance->interactable = true;
+    } else if (obj->CompareTag("Enemy")) {
+        u->InitializeIdAndIdentity(id, false);
+        combatInfo.enemies.push_back(u);
+        obj->transform().SetPosition({position.x + u->adjust_x, position.y + u->adjust_y, position.z});
+        // Bars clear the taller heads of a few types.
+        float e = 0;
+        if (id == "rhino_big_rifle")
+            e = 0.15f;
+        else if (id == "turtle_sniper")
+            e = -0.2f;
+        else if (id == "turtle_king" || id == "turtle_general")
+            e = 0.35f;
+        AttachHPBar(*u, HPBar_red_prefab, {-u->adjust_x, 0.7f - u->adjust_y + e, 0});
+    }
+    return u;
+}
+
+void CombatManager::AttachHPBar(Unit& u, const Template* prefab, Vec3 offset) {
+    if (!prefab) return;  // reported at start
+    Object* canvas = HPBarCanvas.get();
+    if (!canvas) {
+        ReportOnce("the battle manager has no HPBarCanvas; units get no HP bars");
+        return;
+    }
+    Object* barObject = Object::Instantiate(*prefab, &canvas->transform());
+    HPBar* bar = barObject ? barObject->GetComponent<HPBar>() : nullptr;
+    if (!bar) {
+        ReportOnce("the HP-bar template '" + prefab->path + "' does not make an HP bar");
+        if (barObject) Object::Destroy(barObject);
+        return;
+    }
+    bar->InitSettings(offset, &u.transform(), u.width == 2 ? 90.0f : 50.0f);
+    if (HPBarManager* bars = HPBarManager::Instance.get())
+        bars->Register(bar);
+    else
+        ReportOnce("the battle has no HP-bar manager; HP bars stay hidden");
+}
+
+void CombatManager::ManageDeployedUnit(const std::string& id, bool plus) {
+    int32_t* counter = id == "robot_purple_club"    ? &combatInfo.deployed_robot_purple_club
+                       : id == "robot_purple_rifle" ? &combatInfo.deployed_robot_purple_rifle
+                       : id == "robot_sky_fist"     ? &combatInfo.deployed_robot_sky_fist
+                       : id == "tank_purple"        ? &combatInfo.deployed_tank_purple
+                       : id == "tank_sky"           ? &combatInfo.deployed_tank_sky
+                                                    : nullptr;
+    if (counter) *counter += plus ? 1 : -1;
+}
+
+std::string CombatManager::FormatFloat(float value) {
+    float v = value * 100.0f;
+    if (!std::isfinite(v)) return "0";
+    float r;
+    float whole = std::trunc(v);
+    float fraction = v - whole;
+    bool even = std::fmod(whole, 2.0f) == 0;
+    if (v >= 0)
+        r = fraction == 0.5f ? (even ? whole : whole + 1) : std::floor(v + 0.5f);
+    else
+        r = fraction == -0.5f ? (even ? whole : whole - 1) : std::ceil(v - 0.5f);
+    float result = r / 100.0f;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", double(result));
+    std::string s = buffer;
+    // "0.##": no trailing zeros, no separator without decimals.
+    if (size_t dot = s.find('.'); dot != std::string::npos) {
+        size_t end = s.find_last_not_of('0');
+        s.erase(end == dot ? dot : end + 1);
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+// ---------------------------------------------------------------- enemy layouts
+
+void CombatManager::PlaceEnemies(const std::string& sceneName) {
+    int stage = 0;
+    for (int k = 1; k <= 21 && !stage; ++k)
+        if (sceneName == "Stage_" + std::to_string(k)) stage = k;
+    if (!stage) return;
+
+    auto S = [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); };
+    // n units at x, y = from, from + step, ...
+    auto column = [&](const char* id, int n, float x, float from, float step) {
+        for (int k = 0; k < n; ++k) S(id, x, from + step * float(k));
+    };
+    auto at = [&](const char* id, float x, std::initializer_list<float> ys) {
+        for (float y : ys) S(id, x, y);
+    };
+
+    switch (stage) {
+        case 1:
+            for (int i = 0; i < 10; ++i) S("rhino_small", 8.5f + float(i / 5), 2.0f - float(i % 5));
+            break;
+        case 2:
+            for (int i = 0; i < 16; ++i) S("rhino_small", 8.5f + float(i / 8), 3.5f - float(i % 8));
+            break;
+        case 3:
+            column("rhino_small_armor", 8, 8.5f, -3.5f, 1);
+            column("rhino_small", 8, 9.5f, -3.5f, 1);
+            break;
+        case 4:
+            column("rhino_small_armor", 10, 8.5f, -4.5f, 1);
+            column("rhino_small_armor", 5, 9.5f, -4.5f, 2);
+            column("rhino_small", 5, 9.5f, -3.5f, 2);
+            column("rhino_small", 10, 10.5f, -4.5f, 1);
+            break;
+        case 5:
+            column("rhino_small_armor", 12, 8.5f, 5.5f, -1);
+            column("rhino_small", 12, 9.5f, 5.5f, -1);
+            column("rhino_big_armor", 6, 11, 4.5f, -2);
+            break;
+        case 6:
+            column("rhino_small_armor", 10, 8.5f, -4.5f, 1);
+            column("rhino_big_rifle", 3, 10, -2.5f, 2);
+            column("rhino_big_armor", 3, 10, -1.5f, 2);
+            break;
+        case 7:
+            column("rhino_big_armor", 4, 8, -3, 2);
+            column("rhino_big_rifle", 4, 10, -3, 2);
+            break;
+        case 8:
+            column("rhino_small_armor", 10, 8.5f, -4.5f, 1);
+            column("turtle_sword", 10, 9.5f, -4.5f, 1);
+            at("rhino_big_rifle", 11, {-4, 4});
+            break;
+        case 9:
+            column("rhino_big_armor", 5, 8, -3.5f, 2);
+            column("turtle_sword", 5, 9.5f, -4.5f, 2);
+            column("turtle_sword", 5, 10.5f, -3.5f, 2);
+            break;
+        case 10:
+            column("turtle_sword", 5, 8.5f, -4.5f, 2);
+            column("turtle_sword", 5, 9.5f, -3.5f, 2);
+            column("rhino_small", 5, 10.5f, -4.5f, 2);
+            column("rhino_small", 5, 11.5f, -3.5f, 2);
+            break;
+        case 11:
+            S("rhino_big_armor", 8, 5.5f);
+            S("rhino_big_armor", 8.5f, 3.5f);
+            S("rhino_big_armor", 8, -5.5f);
+            S("rhino_big_armor", 8.5f, -3.5f);
+            at("rhino_small_armor", 9, {4.5f, 2.5f, -2.5f, -4.5f});
+            for (int i = 0; i < 6; ++i) S("turtle_sword", 10.0f + float(i / 3), float(i % 3) - 1);
+            break;
+        case 12:
+            column("rhino_big_armor", 6, 8, -5.5f, 2);
+            column("rhino_small_armor", 12, 9.5f, -5.5f, 1);
+            column("turtle_sword", 5, 10.5f, -4.5f, 2);
+            column("rhino_small", 5, 10.5f, -3.5f, 2);
+            at("rhino_big_rifle", 11, {-5.5f, 5.5f});
+            break;
+        case 13: {
+            const Vec2 swords[] = {{8.5f, 3.5f}, {8.5f, 2.5f}, {9.5f, 3.5f}, {9.5f, 2.5f}, {10.5f, 3.5f}, {10.5f, 2.5f}};
+            for (Vec2 p : swords) S("turtle_sword", p.x, p.y);
+            const Vec2 rifles[] = {{11, 5.5f},   {12, 4.5f},   {13, 3.5f}, {13, 2.5f},  {12.5f, 1.5f},
+                                   {12.5f, 0.5f}, {12, -0.5f}, {12, -1.5f}, {11.5f, -2.5f}, {11, -3.5f}};
+            for (Vec2 p : rifles) S("rhino_big_rifle", p.x, p.y);
+            break;
+        }
+        case 14:
+            column("rhino_small", 10, 8.5f, -4.5f, 1);
+            column("turtle_sword", 5, 9.5f, -4.5f, 2);
+            break;
+        case 15:
+            column("rhino_big_armor", 7, 9, -5.5f, 2);
+            column("rhino_small_armor", 7, 8.5f, -6.5f, 2);
+            column("rhino_small", 7, 9.5f, -6.5f, 2);
+            column("turtle_sword", 14, 10.5f, -6.5f, 1);
+            S("turtle_king", 12, 0);
+            column("rhino_big_rifle", 6, 12, -5, 2);
+            break;
+        case 16:
+            column("turtle_sword", 6, 8.5f, -4.5f, 2);
+            column("rhino_small", 6, 8.5f, -5.5f, 2);
+            column("rhino_big_armor", 10, 10, -4.5f, 1);
+            column("rhino_big_rifle", 6, 12, -5.5f, 2);
+            column("turtle_sniper", 6, 14, -5, 2);
+            break;
+        case 17: {
+            column("rhino_small", 10, 8.5f, -4.5f, 1);
+            column("rhino_small", 5, 9.5f, -4.5f, 2);
+            column("rhino_small", 5, 10.5f, -3.5f, 2);
+            const Vec2 rifles[] = {{11, -4.5f}, {12, -3.5f}, {12, -2.5f}, {12, -1.5f}, {12, -0.5f}};
+            for (Vec2 p : rifles) S("rhino_big_rifle", p.x, p.y);
+            break;
+        }
+        case 18:
+            for (int i = 0; i < 6; ++i) S("rhino_big_armor", 7.0f + 2.0f * float(i / 3), float(i % 3) - 3.5f);
+            for (int i = 0; i < 6; ++i) S("rhino_big_armor", 7.0f + 2.0f * float(i / 3), 3.5f - float(i % 3));
+            for (int i = 0; i < 4; ++i) S("turtle_sword", 9.0f + float(i / 2), float(i % 2) - 5.5f);
+            for (int i = 0; i < 4; ++i) S("turtle_sword", 9.0f + float(i / 2), float(i % 2) - 0.5f);
+            for (int i = 0; i < 4; ++i) S("turtle_sword", 9.0f + float(i / 2), float(i % 2) + 4.5f);
+            at("turtle_sniper", 11.5f, {3.5f, 2.5f, -3.5f, -2.5f});
+            break;
+        case 19:
+            at("rhino_big_armor", 7, {-9, -7, -4, -2, 1, 3, 6, 8});
+            at("rhino_small_armor", 6.5f, {-8, -6, -3, -1, 2, 4, 7, 9});
+            at("rhino_small_armor", 7.5f, {-8, -6, -3, -1, 2, 4, 7, 9});
+            for (int i = 0; i < 38; ++i) {
+                int k = i % 19;
+                if (k == 4 || k == 9 || k == 14) continue;  // gaps in the sword lines at y -5, 0 and 5
+                S("turtle_sword", 8.5f + float(i / 19), float(k) - 9);
+            }
+            for (int i = 0; i < 9; ++i)
+                if (i != 4) S("turtle_sniper", 14, float(i) - 9);
+            break;
+        case 20: {
+            const Vec2 smalls[] = {{5.5f, -6.5f}, {6.5f, -5.5f}, {6.5f, -4.5f}, {7.5f, -3.5f}, {7.5f, -2.5f},
+                                   {8.5f, -1.5f}, {8.5f, -0.5f}, {8.5f, 0.5f},  {8.5f, 1.5f},  {7.5f, 2.5f},
+                                   {7.5f, 3.5f},  {6.5f, 4.5f},  {6.5f, 5.5f},  {5.5f, 6.5f}};
+            for (Vec2 p : smalls) S("rhino_small", p.x, p.y);
+            const Vec2 armors[] = {{7, -6.5f}, {8, -5.5f}, {8, -4.5f}, {9, -3.5f}, {9, -2.5f}, {10, -1.5f}, {10, -0.5f}};
+            for (Vec2 p : armors) S("rhino_big_armor", p.x, p.y);
+            const Vec2 swords[] = {{6.5f, 6.5f}, {7.5f, 6.5f}, {7.5f, 5.5f}, {8.5f, 5.5f}, {7.5f, 4.5f},
+                                   {8.5f, 4.5f}, {8.5f, 3.5f}, {9.5f, 3.5f}, {8.5f, 2.5f}, {9.5f, 2.5f},
+                                   {9.5f, 1.5f}, {10.5f, 1.5f}, {9.5f, 0.5f}, {10.5f, 0.5f}};
+            for (Vec2 p : swords) S("turtle_sword", p.x, p.y);
+            column("rhino_big_rifle", 7, 12, -6.5f, 1);
+            column("turtle_sniper", 4, 12, 6.5f, -1);
+            break;
+        }
+        case 21:
+            for (float y : {-13.0f, -6.0f, 1.0f, 8.0f}) MakeSquad_Six(6.5f, y, "king");
+            for (float y : {-9.5f, -2.5f, 4.5f}) MakeSquad_Six(14.5f, y, "general");
+            at("rhino_big_rifle", 15, {13, 12, 11, -13, -12, -11});
+            at("turtle_sniper", 17, {13, 12, 11, -13, -12, -11});
+            break;
+    }
+}
+
+void CombatManager::MakeSquad_Six(float start_x, float start_y, const std::string& boss) {
+    const float sx = start_x, sy = start_y;
+    auto S = [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); };
+    for (int k = 0; k < 3; ++k) S("rhino_big_armor", sx + 0.5f, sy + 2.0f * float(k));
+    for (int k = 0; k < 3; ++k) S("rhino_small_armor", sx, sy + 1 + 2.0f * float(k));
+    for (int k = 0; k < 3; ++k) S("rhino_small", sx + 1, sy + 1 + 2.0f * float(k));
+    for (int k = 0; k < 6; ++k) S("rhino_small_armor", sx + 2, sy + float(k));
+    for (int k = 0; k < 6; ++k) S("rhino_small", sx + 3, sy + float(k));
+    for (int i = 0; i < 12; ++i) S("turtle_sword", sx + 4 + float(i / 6), sy + float(i % 6));
+    if (boss == "king")
+        S("turtle_king", sx + 6.5f, sy + 2.5f);
+    else if (boss == "general")
+        S("turtle_general", sx + 6.5f, sy + 2.5f);
+}
+
+// ---------------------------------------------------------------- battle start
+
+void CombatManager::CombatStart() {
+    GridManager* grid = GridManager::Instance.get();
+    // Once per battle, never while a placed unit is in the player's hand, never without allies.
+    if (!combatInfo.deploying() || (grid && grid->isUnitDragging) || combatInfo.allies.empty()) return;
+    if (SoundManager* sound = Sound()) {
+        sound->PlayBGM("bgm_battle");
+        sound->PlayUISound("click");
+    }
+    StartCoroutine(HideUnitsPanel());
+    StartCoroutine(MenuPanelControl());
+    if (grid)
+        for (const auto& ref : grid->grid)
+            if (GridSlot* cell = ref.get()) cell->object().SetActive(false);
+    for (const auto& list : {&combatInfo.allies, &combatInfo.enemies})
+        for (const auto& ref : *list)
+            if (Unit* u = ref.get()) u->SetColliderTrigger(false);
+    combatInfo.combat_start = true;
+}
+
+// ---------------------------------------------------------------- retreat
+
+void CombatManager::OpenConfirmPanel(const std::string& confirm_what) {
+    // Leaving for free is a choice of the deployment only.
+    if (confirm_what != "retreat" || !combatInfo.deploying()) return;
+    GameManager* gm = Game();
+    if (Object* cover = CoverPanel.get()) cover->SetActive(true);
+    Ref<CombatManager> self = this;
+    if (Button* no = ConfirmNoButton.get()) no->onClick.RemoveAllListeners();
+    if (SoundManager* sound = Sound()) sound->PlayUISound("click");
+    if (Button* no = ConfirmNoButton.get())
+        no->onClick.AddListener([self] {
+            if (CombatManager* cm = self.get()) cm->CloseConfirmPanel(true);
+        });
+    if (Text* title = ConfirmTitle.get()) title->text.clear();
+    if (Text* content = ConfirmContent.get(); content && gm) content->text = gm->GetLocalizedText("RetreatContent");
+    if (Button* yes = ConfirmYesButton.get()) {
+        yes->onClick.RemoveAllListeners();
+        yes->onClick.AddListener([self] {
+            if (CombatManager* cm = self.get()) cm->RetreatToHome();
+        });
+    }
+    if (Object* panel = ConfirmPanel.get()) panel->SetActive(true);
+}
+
+void CombatManager::CloseConfirmPanel(bool close_cover) {
+    if (Object* panel = ConfirmPanel.get()) panel->SetActive(false);
+    if (close_cover)
+        if (Object* cover = CoverPanel.get()) cover->SetActive(false);
+}
+
+void CombatManager::RetreatToHome() {
+    // Nothing is charged: the spending never left the battle.
+    if (SoundManager* sound = Sound()) sound->PlaySceneChangeUI();
+    SceneManager::LoadScene("Main");
+}
+
+// ---------------------------------------------------------------- panels
+
+Routine CombatManager::HideUnitsPanel() {
+    Ref<Object> panel = UnitsPanel;
+    if (!panel) co_return;
+    Vec2 p = panel->transform().anchoredPosition;
+    PanelSlide slide{p, {-p.x, p.y}};
+    slide.Step(panel->transform());
+    while (true) {
+        co_await NextFrame();
+        if (!panel) co_return;
+        if (slide.Done()) {
+            panel->transform().anchoredPosition = slide.target;
+            co_return;
+        }
+        slide.Step(panel->transform());
+    }
+}
+
+void CombatManager::SetButtonsAfterMenuSlide() {
+    // Deploying, advancing and retreating belong to the deployment; the deploy button also
+    // needs the money for the selected type.
+    const bool deploying = combatInfo.deploying();
+    GridManager* grid = GridManager::Instance.get();
+    for (const auto& ref : buttons) {
+        Button* b = ref.get();
+        if (!b) continue;
+        if (b == AdvanceButton.get())
+            b->interactable = deploying && !combatInfo.allies.empty();
+        else if (b == DeployButton.get())
+            b->interactable = deploying && grid && IsAffordable(grid->selected_unit_id);
+        else if (b == RetreatButton.get())
+            b->interactable = deploying;
+        else
+            b->interactable = true;
+    }
+}
+
+Routine CombatManager::MenuPanelControl() {
+    for (const auto& ref : buttons)
+        if (Button* b = ref.get()) b->interactable = false;
+    Ref<Object> panel = MenuPanel;
+    if (panel) {
+        Vec2 p = panel->transform().anchoredPosition;
+        PanelSlide slide{p, {p.x, -p.y}};
+        slide.Step(panel->transform());
+        while (true) {
+            co_await NextFrame();
+            if (!panel) break;
+            if (slide.Done()) {
+                panel->transform().anchoredPosition = slide.target;
+                break;
+            }
+            slide.Step(panel->transform());
+        }
+    }
+    SetButtonsAfterMenuSlide();
+}
+
+void CombatManager::ShowUnitInfo(Unit& u, bool ally) {
+    const Unit::UnitStat& s = u.unitStat;
+    Image* picture = ally ? UnitImage_ally.get() : UnitImage.get();
+    const std::string path = "Sprites/UnitImages/" + s.character_id;
+    if (const Sprite* sprite = ResourceLoader::Load<Sprite>(path)) {
+        if (picture) picture->sprite = sprite;
+    } else {
+        ReportOnce("the unit picture '" + path + "' is missing");
+    }
+    if (ally)
+        PlacePicture(rt_UnitImage_ally, s.character_id, kAllyPictures);
+    else
+        PlacePicture(rt_UnitImage, s.character_id, kEnemyPictures);
+    Text* hp = ally ? UnitInfoHP_ally.get() : UnitInfoHP.get();
+    if (hp) {
+        if (!ally) hp->fontSize = s.max_hp >= 999 ? 32.0f : 40.0f;
+        hp->text = WholeText(s.hp) + " / " + WholeText(s.max_hp);
+    }
+    if (Text* t = ally ? UnitInfoAttack_ally.get() : UnitInfoAttack.get()) t->text = WholeText(s.att);
+    if (Text* t = ally ? UnitInfoDefense_ally.get() : UnitInfoDefense.get()) t->text = WholeText(s.def);
+    if (Text* t = ally ? UnitInfoRange_ally.get() : UnitInfoRange.get()) t->text = FormatFloat(s.range);
+    if (Text* t = ally ? UnitInfoCooldown_ally.get() : UnitInfoCooldown.get()) t->text = FormatFloat(s.att_spd);
+}
+
+Routine CombatManager::UnitInfoPanelControl(bool opening, Ref<Unit> unit) {
+    if (is_moving) co_return;
+    is_moving = true;
+    Ref<Object> panel = UnitInfoPanel;
+    if (!panel) {
+        is_moving = false;
+        co_return;
+    }
+    Vec2 p = panel->transform().anchoredPosition;
+    if (Unit* u = unit.get(); opening && u) {
+        if (u->unitStat.is_dead) {
+            is_moving = false;
+            co_return;
+        }
+        selectedUnit = u;
+        ShowUnitInfo(*u, false);
+        if (p.y < 0) {  // already open: new content, no slide
+            is_moving = false;
+            co_return;
+        }
+        if (SoundManager* sound = Sound()) sound->PlayUISound("click");
+    } else {
+        selectedUnit = nullptr;
+    }
+    // During the deployment the information panel and the menu panel change places.
+    if (combatInfo.deploying()) StartCoroutine(MenuPanelControl());
+    PanelSlide slide{p, {p.x, -p.y}};
+    slide.Step(panel->transform());
+    while (true) {
+        co_await NextFrame();
+        if (!panel) break;
+        if (slide.Done()) {
+            panel->transform().anchoredPosition = slide.target;
+            break;
+        }
+        slide.Step(panel->transform());
+    }
+    is_moving = false;
+}
+
+Routine CombatManager::UnitInfoPanelControl_Allies(bool opening, Ref<Unit> unit) {
+    if (is_moving_ally) co_return;
+    // During the deployment a press on an own unit starts a drag instead.
+    if (combatInfo.deploying()) co_return;
+    is_moving_ally = true;
+    Ref<Object> panel = UnitInfoPanel_ally;
+    if (!panel) {
+        is_moving_ally = false;
+        co_return;
+    }
+    Vec2 p = panel->transform().anchoredPosition;
+    if (Unit* u = unit.get(); opening && u) {
+        if (u->unitStat.is_dead) {
+            is_moving_ally = false;
+            co_return;
+        }
+        selected_ally = u;
+        ShowUnitInfo(*u, true);
+        if (p.y < 0) {
+            is_moving_ally = false;
+            co_return;
+        }
+        if (SoundManager* sound = Sound()) sound->PlayUISound("click");
+    } else {
+        selected_ally = nullptr;
+    }
+    PanelSlide slide{p, {p.x, -p.y}};
+    slide.Step(panel->transform());
+    while (true) {
+        co_await NextFrame();
+        if (!panel) break;
+        if (slide.Done()) {
+            panel->transform().anchoredPosition = slide.target;
+            break;
+        }
+        slide.Step(panel->transform());
+    }
+    is_moving_ally = false;
+}
+
+void CombatManager::UpdateUnitHP(Unit* unit) {
+    if (!unit) return;
+    Text* target = nullptr;
+    if (unit == selectedUnit.get() && !unit->unitStat.is_ally)
+        target = UnitInfoHP.get();
+    else if (unit == selected_ally.get() && unit->unitStat.is_ally)
+        target = UnitInfoHP_ally.get();
+    if (!target) return;
+    long long hp = std::max(0LL, Whole(unit->unitStat.hp));
+    target->text = std::to_string(hp) + " / " + WholeText(unit->unitStat.max_hp);
+}
+
+void CombatManager::DisableAdvanceButton() {
+    if (Button* advance = AdvanceButton.get()) advance->interactable = false;
+}
+
+// ---------------------------------------------------------------- target search
+
+namespace {
+
+// Keeps a living target within range; true when it was kept.
+bool KeepTarget(Unit& me) {
+    Unit* t = me.target_obj.get();
+    if (!t || t->unitStat.is_dead) return false;
+    Vec2 delta = t->AttackPointPosition().xy() - me.AttackPointPosition().xy();
+    float d2 = delta.x * delta.x + delta.y * delta.y;
+    if (d2 > me.unitStat.range * me.unitStat.range) return false;
+    me.closest_distance = d2;
+    me.ToTarget = delta.Normalized();
+    return true;
+}
+
+template <class Better>
+void SearchTarget(Unit* me, const std::vector<Ref<Unit>>& candidates, float start, Better&& better) {
+    if (!me || me->unitStat.is_dead || KeepTarget(*me)) return;
+    Unit* best = nullptr;
+    float bestd = start;
+    Vec2 direction;
+    Vec2 from = me->AttackPointPosition().xy();
+    for (const auto& ref : candidates) {
+        Unit* u = ref.get();
+        if (!u || u->unitStat.is_dead) continue;
+        Vec2 delta = u->AttackPointPosition().xy() - from;
+        float d2 = delta.x * delta.x + delta.y * delta.y;
+        if (better(d2, bestd)) {
+            best = u;
+            bestd = d2;
+            direction = delta.Normalized();
+        }
+    }
+    me->closest_distance = bestd;
+    me->target_obj = best;
+    me->ToTarget = best ? direction : Vec2{};
+}
+
+}  // namespace
+
+void CombatManager::FindClosestTarget(Unit* me, const std::vector<Ref<Unit>>& enemies) {
+    SearchTarget(me, enemies, std::numeric_limits<float>::max(), [](float d2, float best) { return d2 < best; });
+}
+
+void CombatManager::FindFarthestTarget(Unit* me, const std::vector<Ref<Unit>>& enemies) {
+    SearchTarget(me, enemies, 0.0f, [](float d2, float best) { return d2 > best; });
+}

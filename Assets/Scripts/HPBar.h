@@ -1,0 +1,35 @@
+#pragma once
+// The HP bar of one unit: an interface element on the world-space bar canvas that floats at a
+// fixed offset from its unit and fills with the unit's hit points.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Image.h"
+
+class Unit;
+
+class HPBar : public platform::Component {
+public:
+    // The object whose transform the bar follows (the unit's).
+    platform::Ref<platform::Object> target;
+    platform::Vec3 offset;
+    platform::Ref<Unit> unit_script;
+
+private:
+    platform::Ref<platform::Image> fillImage;
+    platform::Transform* rt = nullptr;
+    float max_hp = 1;
+    float min_ratio = 0.05f;
+    platform::Vec2 StandardHPBarSize;
+
+public:
+    void Awake() override;
+    void InitSettings(platform::Vec3 unit_offset, platform::Transform* unit_target, float length);
+    void SetHP();
+    void AdjustSize(float orthographicSize);
+
+    // Whether the unit the bar follows still exists.
+    bool HasTarget() const { return bool(target); }
+    float fillAmount() const { return fillImage ? fillImage->fillAmount : 0; }
+    platform::Vec2 size() const { return rt ? rt->sizeDelta : platform::Vec2{}; }
+};

@@ -1,0 +1,387 @@
+#include "Unit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "CombatManager.h"
+#include "GameManager.h"
+#include "GridManager.h"
+#include "GridSlot.h"
+#include "HPBarManager.h"
+#include "platform/EntryPoints.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Registry.h"
+#include "platform/input/Input.h"
+#include "platform/io/Template.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/services/CrashReporter.h"
+
+using namespace platform;
+
+const int Unit::HitFlashID = Shader::PropertyToID("_HitFlash");
+
+namespace {
+
+const ComponentType<Unit> kUnitType("Unit", [](auto& t) {
+    t.Field("width", &Unit::width);
+    t.Field("height", &Unit::height);
+    t.Field("adjust_x", &Unit::adjust_x);
+    t.Field("adjust_y", &Unit::adjust_y);
+});
+
+// Upgrade levels and difficulty steps count within these limits, whatever the save says.
+constexpr int kMaxLevel = 5;
+constexpr int kMaxDifficulty = 2;
+
+float Level(int n, int max) { return float(std::clamp(n, 0, max)); }
+
+void Report(const std::string& what) { CrashReports::LogException("[Custom Exception] " + what); }
+
+template <class T>
+void ReadNumber(const Json& component, const char* name, T& out) {
+    auto it = component.find(name);
+    if (it != component.end() && it->is_number()) out = it->get<T>();
+}
+
+}  // namespace
+
+Unit::TemplateValues Unit::ReadTemplateValues(const Template& unitTemplate) {
+    TemplateValues values;
+    const Json& data = unitTemplate.data;
+    auto components = data.is_object() ? data.find("components") : data.end();
+    if (components == data.end() || !components->is_array()) return values;
+    for (const Json& c : *components) {
+        if (!c.is_object() || c.value("type", "") != "Unit") continue;
+        ReadNumber(c, "width", values.width);
+        ReadNumber(c, "height", values.height);
+        ReadNumber(c, "adjust_x", values.adjust_x);
+        ReadNumber(c, "adjust_y", values.adjust_y);
+        break;
+    }
+    return values;
+}
+
+// ---------------------------------------------------------------- creation and stats
+
+void Unit::Start() {
+    if (Object* found = Object::FindWithTag("CombatManager")) combatManager = found->GetComponent<CombatManager>();
+    rb = GetComponent<Rigidbody2D>();
+    sr = GetComponent<SpriteRenderer>();
+    col = GetComponent<Collider2D>();
+    // During deployment units do not push each other.
+    SetColliderTrigger(true);
+    animator = GetComponent<Animator>();
+    if (Transform* point = transform().Find("AttackPoint"); point && point->parent() == &transform()) {
+        AttackPoint = point;
+    } else {
+        AttackPoint = &transform();
+        Report("the unit '" + object().name + "' has no child 'AttackPoint'; it aims from its own position");
+    }
+    if (Animator* a = animator.get()) a->SetInteger("status", 0);
+    mpb.Clear();
+    // Units created in the same frame take their decisions in different frames.
+    update_timer = Random::Range(0.0f, 0.09f);
+}
+
+void Unit::InitializeIdAndIdentity(const std::string& id, bool ally) {
+    unitStat.character_id = id;
+    unitStat.is_ally = ally;
+    if (ally)
+        InitializeStat();
+    else
+        InitializeStat_enemy();
+}
+
+void Unit::InitializeStat() {
+    GameManager* gm = GameManager::Instance.get();
+    if (!gm || !gm->saveData) {
+        Report("the unit '" + unitStat.character_id + "' has no game manager to take its stats from");
+        return;
+    }
+    const auto& s = *gm->saveData;
+    ApplyStats(Level(s.upgrade_att, kMaxLevel), Level(s.upgrade_def, kMaxLevel), Level(s.upgrade_hp, kMaxLevel),
+               Level(s.upgrade_range, kMaxLevel), Level(s.upgrade_att_spd, kMaxLevel));
+}
+
+void Unit::InitializeStat_enemy() {
+    GameManager* gm = GameManager::Instance.get();
+    if (!gm || !gm->saveData) {
+        Report("the unit '" + unitStat.character_id + "' has no game manager to take its stats from");
+        return;
+    }
+    // The growth columns serve as the enemies' increase per difficulty step.
+    float d = Level(gm->saveData->difficulty, kMaxDifficulty);
+    ApplyStats(d, d, d, d, d);
+}
+
+void Unit::ApplyStats(float level_att, float level_def, float level_hp, float level_range, float level_att_spd) {
+    const auto& characters = GameManager::Instance->characters;
+    auto it = characters.find(unitStat.character_id);
+    if (it == characters.end()) {
+        Report("the character table has no unit '" + unitStat.character_id + "'");
+        return;
+    }
+    const GameManager::CharacterStat& c = it->second;
+    unitStat.att = c.att + c.att_gr * level_att;
+    unitStat.def = c.def + c.def_gr * level_def;
+    unitStat.max_hp = c.hp + c.hp_gr * level_hp;
+    unitStat.range = c.range + c.range_gr * level_range;
+    unitStat.att_spd = c.att_spd - c.att_spd_gr * level_att_spd;
+    unitStat.hp = unitStat.max_hp;
+    attack_timer = unitStat.att_spd * Random::Range(0.8f, 1.0f);
+}
+
+Vec3 Unit::AttackPointPosition() const { return AttackPoint ? AttackPoint->position() : transform().position(); }
+
+void Unit::SetColliderTrigger(bool trigger) {
+    if (Collider2D* c = col.get()) c->isTrigger = trigger;
+}
+
+// ---------------------------------------------------------------- damage and death
+
+void Unit::GetDamage(float damage, Unit* attackingUnit) {
+    if (unitStat.is_dead) return;
+    float d = damage - unitStat.def;
+    // A hit the defence absorbs still does a point half of the time, and never heals.
+    if (d < 1) d = float(Random::Range(0, 2));
+    unitStat.hp -= d;
+    if (unitStat.hp <= 0) {
+        unitStat.is_dead = true;
+        StartCoroutine(DestroyCharacterCoroutine());
+        if (!kill_counted) {
+            kill_counted = true;
+            if (attackingUnit) attackingUnit->unitStat.kills += 1;
+        }
+    } else {
+        flash = 1;
+    }
+    if (CombatManager* cm = combatManager.get()) cm->UpdateUnitHP(this);
+}
+
+Routine Unit::DestroyCharacterCoroutine() {
+    // Living units pass through the dead one from now on.
+    SetColliderTrigger(true);
+    const float duration = 0.5f;
+    float time = 0;
+    Color startColor = sr ? sr->color : Color{};
+    while (time < duration) {
+        time += Time::deltaTime();
+        if (SpriteRenderer* renderer = sr.get())
+            renderer->color = {startColor.r, startColor.g, startColor.b, 1 - std::clamp(time / duration, 0.0f, 1.0f)};
+        co_await NextFrame();
+    }
+    if (SpriteRenderer* renderer = sr.get()) renderer->color.a = 0;
+    if (Collider2D* c = col.get()) c->SetEnabled(false);
+}
+
+// ---------------------------------------------------------------- frame
+
+void Unit::Update() {
+    // A drag whose pointer was lifted without a release reaching this unit ends as a drop
+    // that does not place it: the unit goes back and holds cells again.
+    if (this_unit_dragging && !DragPointerHeld()) {
+        if (GridManager* grid = GridManager::Instance.get()) grid->ClearAllHighlights();
+        ReturnToStart();
+        EndDrag();
+    }
+    CombatManager* cm = combatManager.get();
+    if (!cm || !cm->combatInfo.combat_start || unitStat.is_dead) return;
+    // The decision tick and the hit-flash decay of the running battle follow here.
+}
+
+void Unit::LateUpdate() {
+    // Units lower on the screen are drawn over higher ones, in bands 0.1 high.
+    Vec3 pos = transform().position();
+    if (std::isfinite(pos.y) && std::fabs(pos.y) < 1e6f) {
+        int32_t bucket = int32_t(std::floor(pos.y / 0.1f));
+        if (bucket != last_bucket) {
+            last_bucket = bucket;
+            if (SpriteRenderer* renderer = sr.get()) renderer->sortingOrder = -bucket;
+        }
+    }
+    // Own sprites face right at scale x 1, enemy sprites face left.
+    Unit* target = target_obj.get();
+    if (!target) return;
+    float tx = target->transform().position().x;
+    if (!(std::fabs(pos.x - tx) > 0.1f)) return;
+    float& sx = transform().localScale.x;
+    bool right = tx > pos.x;
+    if (unitStat.is_ally) {
+        if (right && sx == -1)
+            sx = 1;
+        else if (!right && sx == 1)
+            sx = -1;
+    } else {
+        if (right && sx == 1)
+            sx = -1;
+        else if (!right && sx == -1)
+            sx = 1;
+    }
+}
+
+// ---------------------------------------------------------------- grid and drag
+
+void Unit::SetOccupiedSlots(const std::vector<Ref<GridSlot>>& slots) {
+    std::vector<Ref<GridSlot>> copy = slots;  // the caller's list may be one of our own
+    currentSlots.clear();
+    for (const auto& ref : copy) {
+        GridSlot* cell = ref.get();
+        if (!cell) continue;
+        currentSlots.push_back(cell);
+        cell->SetHighlight(nullptr);
+        cell->occupiedUnit = this;
+    }
+}
+
+bool Unit::DragPointerHeld() const { return Input::IsPointerHeld(dragPointerId_); }
+
+bool Unit::PointerWorld(Vec2 screen, Vec2& world) const {
+    Camera* cam = Camera::main();
+    if (!cam || Screen::height() <= 0) return false;
+    Vec3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    // Far outside any battle field, and never a number the cell lookup cannot take.
+    if (!std::isfinite(w.x) || !std::isfinite(w.y) || std::fabs(w.x) > 1e6f || std::fabs(w.y) > 1e6f) return false;
+    world = w.xy();
+    return true;
+}
+
+void Unit::OnPointerDown(const PointerEventData& eventData) {
+    GridManager* grid = GridManager::Instance.get();
+    if (grid && grid->isCameraMoving) return;
+    CombatManager* cm = combatManager.get();
+    if (!cm) return;
+    if (!unitStat.is_ally) {
+        StartCoroutine(cm->UnitInfoPanelControl(true, this));
+        return;
+    }
+    if (!cm->combatInfo.deploying()) {
+        StartCoroutine(cm->UnitInfoPanelControl_Allies(true, this));
+        return;
+    }
+    if (!grid || grid->isUnitDragging || this_unit_dragging) return;
+    grid->isUnitDragging = true;
+    this_unit_dragging = true;
+    dragPointerId_ = eventData.pointerId;
+    old_slots.clear();
+    startPos = transform().position();
+    // From here on the unit's cells count as free: it may be dropped back onto them.
+    for (const auto& ref : currentSlots) {
+        GridSlot* cell = ref.get();
+        if (!cell) continue;
+        cell->occupiedUnit = nullptr;
+        cell->SetHighlight(grid->grid_white);
+        old_slots.push_back(cell);
+    }
+    currentSlots.clear();
+    grid->TrashBinActivation(false);
+}
+
+void Unit::OnDrag(const PointerEventData& eventData) {
+    GridManager* grid = GridManager::Instance.get();
+    CombatManager* cm = combatManager.get();
+    if (!grid || !cm || cm->combatInfo.combat_start || !this_unit_dragging || !grid->isUnitDragging) return;
+    if (eventData.pointerId != dragPointerId_) return;  // another finger that pressed on this unit
+    Vec2 p;
+    if (!PointerWorld(eventData.position, p)) return;
+    transform().SetPosition({p.x, p.y, 0});
+    if (GridSlot* slot = grid->GetSlotAtMouse(int(std::floor(p.x)), int(std::floor(p.y)), width)) {
+        grid->TrashBinActivation(false);
+        grid->HighlightArea(slot->x, slot->y, width);
+    } else {
+        grid->TrashBinActivation(true);
+        grid->ClearAllHighlights();
+    }
+}
+
+void Unit::OnPointerUp(const PointerEventData& eventData) {
+    GridManager* grid = GridManager::Instance.get();
+    CombatManager* cm = combatManager.get();
+    if (!grid || !cm || cm->combatInfo.combat_start || !this_unit_dragging || !grid->isUnitDragging) return;
+    if (eventData.pointerId != dragPointerId_) return;
+    grid->ClearAllHighlights();
+    Vec2 p;
+    if (!PointerWorld(eventData.position, p)) {
+        ReturnToStart();
+        EndDrag();
+        return;
+    }
+    transform().SetPosition({p.x, p.y, 0});
+    GridSlot* slot = grid->GetSlotAtMouse(int(std::floor(p.x)), int(std::floor(p.y)), width);
+    if (!slot) {
+        RemoveFromBattle();
+    } else if (width == 1 && grid->CanPlace(slot->x, slot->y)) {
+        Vec3 c = grid->CellPosition(slot->x, slot->y);
+        transform().SetPosition({c.x + adjust_x, c.y + adjust_y, 0});
+        SetOccupiedSlots({slot});
+    } else if (width == 2 && slot->x > 0 && grid->CanPlace(slot->x, slot->y) && grid->CanPlace(slot->x - 1, slot->y)) {
+        Vec3 c = grid->CellPosition(slot->x, slot->y);
+        transform().SetPosition({c.x - 0.5f + adjust_x, c.y + adjust_y, 0});
+        SetOccupiedSlots({slot, grid->Cell(slot->x - 1, slot->y)});
+    } else {
+        ReturnToStart();
+    }
+    EndDrag();
+}
+
+void Unit::ReturnToStart() {
+    GridManager* grid = GridManager::Instance.get();
+    bool allFree = true;
+    for (const auto& ref : old_slots)
+        if (!ref || ref->isOccupied()) allFree = false;
+    if (allFree || !grid) {
+        transform().SetPosition(startPos);
+        if (allFree) SetOccupiedSlots(old_slots);
+        return;
+    }
+    // Its former cells were taken meanwhile: the next free place from where it stood.
+    int fromX = old_slots.empty() || !old_slots[0] ? grid->gridWidth - 1 : old_slots[0]->x;
+    int fromY = old_slots.empty() || !old_slots[0] ? grid->gridHeight - 1 : old_slots[0]->y;
+    std::vector<Ref<GridSlot>> place = grid->FindFreePlace(width, fromX, fromY);
+    if (place.empty()) {
+        RemoveFromBattle();
+        return;
+    }
+    Vec3 c = grid->CellPosition(place[0]->x, place[0]->y);
+    float x = width == 2 ? c.x - 0.5f : c.x;
+    transform().SetPosition({x + adjust_x, c.y + adjust_y, 0});
+    SetOccupiedSlots(place);
+}
+
+void Unit::RemoveFromBattle() {
+    CombatManager* cm = combatManager.get();
+    GridManager* grid = GridManager::Instance.get();
+    if (cm) {
+        CombatManager::CombatInfo& info = cm->combatInfo;
+        cm->ManageDeployedUnit(unitStat.character_id, false);
+        if (GameManager* gm = cm->Game()) {
+            auto it = gm->characters.find(unitStat.character_id);
+            if (it != gm->characters.end()) {
+                // The cost is given back in full.
+                info.spent_violet -= it->second.price_violet;
+                info.spent_sky -= it->second.price_sky;
+            }
+        }
+        if (grid) cm->StatPanelUpdate(grid->selected_unit_id);
+        cm->UpdateTemporaryCrystal();
+        std::erase_if(info.allies, [this](const Ref<Unit>& u) { return u.get() == this; });
+        if (info.allies.empty()) cm->DisableAdvanceButton();
+    }
+    if (HPBarManager* bars = HPBarManager::Instance.get()) bars->FindAndRemoveHPBarByUnitScript(this);
+    for (const auto& ref : currentSlots)
+        if (GridSlot* cell = ref.get(); cell && cell->occupiedUnit.get() == this) cell->occupiedUnit = nullptr;
+    currentSlots.clear();
+    Object::Destroy(&object());
+}
+
+void Unit::EndDrag() {
+    if (GridManager* grid = GridManager::Instance.get()) {
+        // The spot leaves cells that the drop has just filled.
+        grid->MoveSpawnSpotDown(false);
+        grid->TrashBinDeactivation();
+        grid->isUnitDragging = false;
+    }
+    this_unit_dragging = false;
+}

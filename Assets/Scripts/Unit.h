@@ -1,0 +1,134 @@
+#pragma once
+// One robot, tank, turtle or rhino on the battle field: its live stats, damage and death, its
+// place on the grid, and the player's drag of a placed own unit before the battle.
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/io/Asset.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
+
+class CombatManager;
+class GridSlot;
+
+class Unit : public platform::Component {
+public:
+    struct UnitStat {
+        bool is_ally = false;
+        std::string character_id;
+        float att = 0;
+        float def = 0;
+        float att_spd = 0;
+        float hp = 0;
+        float max_hp = 0;
+        float range = 0;
+        bool is_dead = false;
+        int32_t kills = 0;
+    };
+
+    // The values a unit template sets, read without building the unit.
+    struct TemplateValues {
+        int32_t width = 1;
+        int32_t height = 1;
+        float adjust_x = 0;
+        float adjust_y = 0;
+    };
+    static TemplateValues ReadTemplateValues(const platform::Template& unitTemplate);
+
+    UnitStat unitStat;
+
+private:
+    platform::Ref<CombatManager> combatManager;
+    platform::Ref<platform::Rigidbody2D> rb;
+    platform::Ref<platform::SpriteRenderer> sr;
+
+public:
+    platform::Ref<platform::Collider2D> col;
+    // The child "AttackPoint": where this unit aims from and is aimed at. The unit's own
+    // transform when the template has no such child.
+    platform::Transform* AttackPoint = nullptr;
+
+private:
+    platform::Ref<platform::Animator> animator;
+    float speed = 1;
+    float attack_timer = 0;
+    bool attacking = false;
+    float update_timer = 0;
+    bool first_attack = false;
+    int32_t last_bucket = 0;
+
+public:
+    platform::Ref<Unit> target_obj;
+    float closest_distance = std::numeric_limits<float>::max();
+    platform::Vec2 ToTarget;
+
+private:
+    platform::Vec2 DesiredDirection;
+    platform::MaterialPropertyBlock mpb;
+    float flash = 0;
+    static const int HitFlashID;
+
+public:
+    bool this_unit_dragging = false;
+
+private:
+    platform::Vec2 hoepigidong;
+    float hoepi_timer = 0;
+    bool kill_counted = false;
+
+public:
+    // ---- set on the template
+    int32_t width = 1;
+    int32_t height = 1;
+    float adjust_x = 0;
+    float adjust_y = 0;
+
+    std::vector<platform::Ref<GridSlot>> currentSlots;
+    platform::Vec3 startPos;
+    std::vector<platform::Ref<GridSlot>> old_slots;
+
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    void InitializeIdAndIdentity(const std::string& id, bool ally);
+    void InitializeStat();
+    void InitializeStat_enemy();
+    void GetDamage(float damage, Unit* attackingUnit);
+    platform::Routine DestroyCharacterCoroutine();
+    void SetOccupiedSlots(const std::vector<platform::Ref<GridSlot>>& slots);
+
+    platform::Vec3 AttackPointPosition() const;
+    // A trigger during deployment and after death, solid in battle.
+    void SetColliderTrigger(bool trigger);
+    float attackTimer() const { return attack_timer; }
+    float flashValue() const { return flash; }
+    CombatManager* manager() const { return combatManager.get(); }
+
+    bool ReceivesPointerEvents() const override { return true; }
+    void OnPointerDown(const platform::PointerEventData& eventData) override;
+    void OnDrag(const platform::PointerEventData& eventData) override;
+    void OnPointerUp(const platform::PointerEventData& eventData) override;
+
+private:
+    void ApplyStats(float level_att, float level_def, float level_hp, float level_range, float level_att_spd);
+    // The pointer's world point at depth 0; false for a screen without height or a point that
+    // is not finite (a minimised window).
+    bool PointerWorld(platform::Vec2 screen, platform::Vec2& world) const;
+    // Drop that does not place the unit: back where it stood, onto its former cells if they
+    // are all still free, else onto the next free place; taken off the battle as a last resort.
+    void ReturnToStart();
+    void RemoveFromBattle();
+    void EndDrag();
+    bool DragPointerHeld() const;
+
+    int dragPointerId_ = 0;
+};

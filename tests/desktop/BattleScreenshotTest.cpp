@@ -1,0 +1,143 @@
+// The first stage in a real window with units deployed: the field, the grid, the units with
+// their bars and the battle screen are drawn where they belong.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "CombatManager.h"
+#include "GameManager.h"
+#include "GridManager.h"
+#include "desktop/XvfbServer.h"
+#include "harness/Harness.h"
+#include "platform/backend/App.h"
+#include "platform/backend/sdl/DesktopBackend.h"
+#include "platform/render/Camera.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class Shot {
+public:
+    explicit Shot(const fs::path& file) {
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        if (loaded) surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+    }
+    ~Shot() { SDL_FreeSurface(surface_); }
+    bool ok() const { return surface_ != nullptr; }
+    // Lower-left origin.
+    Rgb At(int x, int y) const {
+        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + (surface_->h - 1 - y) * surface_->pitch;
+        uint32_t v = reinterpret_cast<const uint32_t*>(row)[x];
+        return {int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
+    }
+    // Pixels near a colour in a square around a point.
+    int Count(int cx, int cy, int half, Rgb colour, int tolerance = 40) const {
+        int n = 0;
+        for (int y = cy - half; y <= cy + half; ++y)
+            for (int x = cx - half; x <= cx + half; ++x) {
+                Rgb c = At(x, y);
+                n += std::abs(c.r - colour.r) <= tolerance && std::abs(c.g - colour.g) <= tolerance &&
+                     std::abs(c.b - colour.b) <= tolerance;
+            }
+        return n;
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+TEST(BattleScreenshot, TheFirstStageWithUnitsDeployedIsDrawn) {
+    vf::testing::XvfbServer server;
+    if (!server.running() && !std::getenv("DISPLAY")) GTEST_SKIP() << "no X server: " << server.error();
+    fs::path dir = fs::temp_directory_path() / ("vf-battle-shot-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // Kept next to the test binary for a look.
+    const fs::path shot = fs::path(VF_DESKTOP_SHOT_DIR) / "Stage_1_deployed.png";
+    fs::remove(shot);
+    const int kShotFrame = 12;
+    {
+        EngineOptions options;
+        options.dataDir = dir / "data";
+        options.resourcesDir = VF_TEST_RESOURCES;
+        options.seed = 1;
+        options.systemLanguage = SystemLanguage::English;
+        DesktopOptions desktop;
+        desktop.screenshotPath = shot.string();
+        desktop.screenshotFrames = kShotFrame;
+        desktop.vsync = false;
+        App app(options, MakeDesktopBackend(desktop));
+        std::string error;
+        ASSERT_TRUE(app.Boot("Main", error)) << error;
+        app.Step();
+        ASSERT_TRUE(GameManager::Instance && GameManager::Instance->saveData);
+        GameManager::Instance->saveData->violetCrystal = 2000;
+        GameManager::Instance->saveData->skyCrystal = 2000;
+        app.engine().LoadScene("Stage_1");
+        app.Step();
+        app.Step();
+        ASSERT_EQ(app.engine().activeScene().name(), "Stage_1");
+        auto* cm = app.engine().FindObjectOfType<CombatManager>();
+        GridManager* grid = GridManager::Instance.get();
+        ASSERT_TRUE(cm && grid);
+        // Three clubs down the right-hand column, a sky tank and a rifle.
+        for (int i = 0; i < 3; ++i) grid->SpawnUnit();
+        cm->SelectUnit("tank_sky", cm->TankSky.get());
+        grid->SpawnUnit();
+        cm->SelectUnit("robot_purple_rifle", cm->RobotPurpleRifle.get());
+        grid->SpawnUnit();
+        ASSERT_EQ(cm->combatInfo.allies.size(), 5u);
+        while (!app.engine().quitRequested() && app.engine().time.frameCount < kShotFrame + 5) app.Step();
+        // A machine without a sound device says so; nothing else may be reported.
+        for (const auto& r : app.engine().crashReporter.reports())
+            EXPECT_EQ(r.message.rfind("audio:", 0), 0u) << r.message;
+    }
+    Shot pic(shot);
+    ASSERT_TRUE(pic.ok()) << "no screenshot at " << shot;
+    fs::remove_all(dir);
+
+    // Camera at (4, 0), half height 8: 45 pixels a world unit, world (4, 0) at (640, 360).
+    auto px = [](float wx, float wy) { return std::pair<int, int>{int(640 + (wx - 4) * 45), int(360 + wy * 45)}; };
+    // Colours of the art: unit bodies, bar fills, and the see-through cells over the ground.
+    const Rgb violet{0x8a, 0x55, 0xe6}, sky{0x4f, 0xc3, 0xf2}, green{0x4c, 0xd9, 0x64}, red{0xef, 0x4b, 0x3f},
+        spot{0xae, 0xa2, 0x3e}, freeCell{0x76, 0x89, 0x61}, ground{0x5d, 0x74, 0x44}, darkPanel{0x2b, 0x21, 0x50},
+        statPanel{0x1f, 0x4a, 0x6e};
+    struct Probe {
+        const char* what;
+        std::pair<int, int> at;
+        int half;
+        Rgb colour;
+        int atLeast;
+        int tolerance = 40;
+    };
+    const Probe probes[] = {
+        {"a club on the top right cell", px(4.5f, 5.5f), 12, violet, 15},
+        {"the sky tank below the clubs", px(4, 2.5f), 20, sky, 30},
+        {"the club's green bar above it", px(4.5f, 6.2f), 8, green, 10},
+        {"an enemy's red bar", px(8.5f, 2.7f), 8, red, 10},
+        {"the yellow spawn spot below the rifle", px(4.5f, 0.5f), 15, spot, 100, 12},
+        {"a free cell at the bottom left of the grid", px(-0.5f, -5.5f), 8, freeCell, 100, 12},
+        {"the ground between the grid and the enemies", px(7, -3), 8, ground, 100, 12},
+        {"the units panel", {190, 90}, 6, darkPanel, 100, 8},
+        {"its stat panel", {190, 300}, 20, statPanel, 600, 8},
+    };
+    for (const Probe& p : probes)
+        EXPECT_GE(pic.Count(p.at.first, p.at.second, p.half, p.colour, p.tolerance), p.atLeast)
+            << p.what << " around (" << p.at.first << ", " << p.at.second << ")";
+}
+
+}  // namespace

@@ -354,11 +354,11 @@ const char* const kDifficultyNames[] = {"Easy", "Normal", "Hard"};
 const char* const kDifficultySprites[] = {"Sprites/UI/ui_button_yeondu", "Sprites/UI/ui_button_blue",
                                           "Sprites/UI/ui_button_red"};
 
-// The stage graph: the stages that clearing each stage opens.
-const std::vector<std::vector<int>> kNextStages = {
-    {2},          {3, 8},      {4},      {3, 5},         {4, 6, 14}, {5, 7, 19}, {},
-    {9, 11},      {10},        {},       {8, 12, 17},    {11, 13, 15}, {12, 14}, {5, 13},
-    {12, 16},     {15, 18, 20, 21},      {11, 18},       {17, 16},   {6, 20},    {16, 19}, {},
+// The stage graph: for stage n (1 to 21), entry n - 1 lists the stages that clearing it opens.
+const std::vector<int> kNextStages[21] = {
+    {2},        {3, 8},      {4},          {3, 5},     {4, 6, 14},  {5, 7, 19},  {},
+    {9, 11},    {10},        {},           {8, 12, 17}, {11, 13, 15}, {12, 14},  {5, 13},
+    {12, 16},   {15, 18, 20, 21}, {11, 18}, {17, 16},  {6, 20},     {16, 19},    {},
 };
 
 std::string StageId(int n) { return "Stage_" + std::to_string(n); }
@@ -768,7 +768,7 @@ void GameManager::StagesInitialization() {
         stages.push_back(std::move(stage));
     }
     for (int n = 1; n <= 21; ++n)
-        for (int next : kNextStages[size_t(n - 1)]) stages[size_t(n - 1)].nextStages.push_back(StageId(next));
+        for (int next : kNextStages[n - 1]) stages[size_t(n - 1)].nextStages.push_back(StageId(next));
 }
 
 void GameManager::MapPanelUpdate() {

@@ -188,6 +188,9 @@ TEST_F(MenuScreens, MainMapUpgradesRecordsSettingsAndStoryInEveryLanguage) {
                                  false);
         Shoot("ending");
         Click("Canvas/NotificationPanel/OkayButton");
+        gm.OpenDifficultyPanel();
+        Shoot("difficulty");
+        Click("Canvas/DifficultyPanel/Normal");
         Click("Canvas/MenuPanel/Story");
         Shoot("story");
         for (int i = 0; i < 4; ++i) Drag("Canvas/StoryPanel/Scroll View/Viewport", {0, 600});

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -22,6 +24,8 @@
 #include "platform/input/InputDispatcher.h"
 #include "platform/io/Files.h"
 #include "platform/io/Json.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -131,20 +135,29 @@ protected:
         engine().Frame(1.0f / 60);
     }
 
-    // Draws one frame and saves it as screenshots/menu_<lang>_<screen>.png.
-    void Shoot(const std::string& screen) {
-        const std::string lang = GameManager::Instance->GetLangCode();
-        const fs::path shot = ShotDir() / ("menu_" + lang + "_" + screen + ".png");
+    // Draws one frame and reads it back (none when it cannot be read).
+    SDL_Surface* Draw() {
         engine().renderHook = draw_;
         engine().Frame(1.0f / 60);
         engine().renderHook = nullptr;
         SDL_Renderer* renderer = GameRenderer();
-        ASSERT_TRUE(renderer);
+        if (!renderer) return nullptr;
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
         SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (pixels && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch)) {
+            SDL_FreeSurface(pixels);
+            return nullptr;
+        }
+        return pixels;
+    }
+
+    // Draws one frame and saves it as screenshots/menu_<lang>_<screen>.png.
+    void Shoot(const std::string& screen) {
+        const std::string lang = GameManager::Instance->GetLangCode();
+        const fs::path shot = ShotDir() / ("menu_" + lang + "_" + screen + ".png");
+        SDL_Surface* pixels = Draw();
         ASSERT_TRUE(pixels);
-        EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch), 0);
         EXPECT_EQ(IMG_SavePNG(pixels, shot.string().c_str()), 0) << shot;
         SDL_FreeSurface(pixels);
     }
@@ -204,6 +217,83 @@ TEST_F(MenuScreens, MainMapUpgradesRecordsSettingsAndStoryInEveryLanguage) {
     }
     for (const CrashReport& report : engine().crashReporter.reports())
         EXPECT_EQ(report.message.rfind("audio:", 0), 0u) << report.message;
+}
+
+// Rows of a screen rectangle (pixels, lower-left origin), top down, that hold a light pixel.
+std::vector<bool> InkedRows(SDL_Surface* s, Rect area) {
+    const int top = s->h - int(area.yMax()), bottom = s->h - int(area.y);
+    std::vector<bool> rows;
+    for (int y = std::max(0, top + 2); y < std::min(s->h, bottom - 2); ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        bool inked = false;
+        for (int x = std::max(0, int(area.x) + 2); x < std::min(s->w, int(area.xMax()) - 2) && !inked; ++x)
+            inked = ((row[x] >> 8) & 255) > 100;
+        rows.push_back(inked);
+    }
+    return rows;
+}
+
+// First and last inked row of a surface between two columns; none when nothing is drawn there.
+std::optional<std::pair<int, int>> InkBand(const std::vector<bool>& rows) {
+    int first = -1, last = -1;
+    for (int y = 0; y < int(rows.size()); ++y)
+        if (rows[size_t(y)]) {
+            if (first < 0) first = y;
+            last = y;
+        }
+    if (first < 0) return std::nullopt;
+    return std::make_pair(first, last);
+}
+
+// With the font rule of each language, the lines of a label keep a gap between them: the
+// distance from one line to the next is more than a line's ink, from the highest accent to
+// the lowest descender.
+TEST_F(MenuScreens, LinesOfALabelNeverRunIntoEachOther) {
+    Start("fra", "eng");
+    ASSERT_FALSE(HasFatalFailure());
+    GameManager& gm = *GameManager::Instance;
+    Object* board = Object::Create("LineProbe", &engine().FindPath("Canvas")->transform());
+    board->transform().isRect = true;
+    board->transform().sizeDelta = {1200, 600};
+    board->AddComponent<Image>()->color = {0, 0, 0, 1};
+    Object* label = Object::Create("Text", &board->transform());
+    label->transform().isRect = true;
+    label->transform().anchorMin = {0, 0};
+    label->transform().anchorMax = {1, 1};
+    label->transform().sizeDelta = {0, 0};
+    Text* text = label->AddComponent<Text>();
+    text->fontSize = 44;
+    text->alignment = TextAlignment::TopLeft;
+    auto band = [&](const char* content) {
+        text->text = content;
+        SDL_Surface* frame = Draw();
+        Rect area;
+        ScreenRectOf(engine(), *board, area);
+        std::vector<bool> rows = frame ? InkedRows(frame, area) : std::vector<bool>{};
+        if (frame) SDL_FreeSurface(frame);
+        return rows;
+    };
+    const struct {
+        const char* rule;
+        const Font* font;
+        float line, character;
+    } rules[] = {{"other languages", gm.globalFont, -50, -5}, {"Korean and English", gm.koreanFont, 0, 0}};
+    for (const auto& r : rules) {
+        SCOPED_TRACE(r.rule);
+        text->font = r.font;
+        text->lineSpacing = r.line;
+        text->characterSpacing = r.character;
+        auto ink = InkBand(band("ÅÉÇgypjÖ"));
+        ASSERT_TRUE(ink);
+        // Two lines of one short glyph: the step from one line to the next.
+        std::vector<bool> two = band("x\nx");
+        std::vector<int> tops;
+        for (int y = 0; y < int(two.size()); ++y)
+            if (two[size_t(y)] && (y == 0 || !two[size_t(y - 1)])) tops.push_back(y);
+        ASSERT_EQ(tops.size(), 2u);
+        const int pitch = tops[1] - tops[0], height = ink->second - ink->first + 1;
+        EXPECT_GT(pitch, height) << "lines " << pitch << " px apart, a line's ink " << height << " px tall";
+    }
 }
 
 }  // namespace

@@ -11,11 +11,17 @@ namespace platform {
 // written out on request.
 class Preferences {
 public:
-    // Reads the file; a damaged one is moved aside (error tells) and the store starts empty.
+    // Reads the file. False when it was not taken as it was, and error says what happened: a
+    // damaged file (not JSON, too deep, too large, not a file at all) is moved aside and the
+    // store starts empty; entries that are neither strings nor integers the store can hold
+    // are dropped, so they read as missing.
     bool Load(const std::filesystem::path& file, std::string* error = nullptr);
     bool Save(std::string* error = nullptr) const;
 
     bool HasKey(std::string_view key) const;
+    // The key holds a value of that kind; a value of the other kind reads as missing for it.
+    bool HasInt(std::string_view key) const;
+    bool HasString(std::string_view key) const;
     int GetInt(std::string_view key, int defaultValue = 0) const;
     std::string GetString(std::string_view key, const std::string& defaultValue = "") const;
     void SetInt(std::string_view key, int value);
@@ -32,6 +38,8 @@ private:
 // Game-facing entry points on the current engine's store.
 struct PlayerPrefs {
     static bool HasKey(std::string_view key);
+    static bool HasInt(std::string_view key);
+    static bool HasString(std::string_view key);
     static int GetInt(std::string_view key, int defaultValue = 0);
     static std::string GetString(std::string_view key, const std::string& defaultValue = "");
     static void SetInt(std::string_view key, int value);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 #include "harness/Harness.h"
@@ -44,25 +45,35 @@ TEST(Preferences, ADamagedFileIsMovedAsideAndReported) {
     EXPECT_EQ(h.CountReports("prefs.json"), 1);
 }
 
+std::vector<std::string> FolderEntries(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
     Harness h;
     auto file = h.dataDir() / "save.json";
     ASSERT_TRUE(files::WriteAllAtomic(file, "first"));
     ASSERT_TRUE(files::WriteAllAtomic(file, "second"));
     EXPECT_EQ(files::ReadAll(file), "second");
-    EXPECT_FALSE(files::Exists(h.dataDir() / "save.json.tmp"));
+    for (const auto& name : FolderEntries(h.dataDir())) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
-TEST(Files, AFailedWriteKeepsThePreviousContent) {
+TEST(Files, AFailedWriteKeepsThePreviousContentAndNoTemporaryFile) {
     Harness h;
     auto file = h.dataDir() / "save.json";
     ASSERT_TRUE(files::WriteAllAtomic(file, "kept"));
-    // A folder where the temporary file would go makes the write fail, even for root.
-    std::filesystem::create_directory(h.dataDir() / "save.json.tmp");
+    const auto before = FolderEntries(h.dataDir());
     std::string error;
-    EXPECT_FALSE(files::WriteAllAtomic(file, "lost", &error));
-    EXPECT_FALSE(error.empty());
+    {
+        vf::testing::ScopedFileSizeLimit diskFull(2);
+        EXPECT_FALSE(files::WriteAllAtomic(file, "lost", &error));
+    }
+    EXPECT_NE(error.find("save.json"), std::string::npos) << error;
     EXPECT_EQ(files::ReadAll(file), "kept");
+    EXPECT_EQ(FolderEntries(h.dataDir()), before);
 }
 
 TEST(Files, MoveAsideNeverOverwritesAnEarlierCopy) {

@@ -37,8 +37,8 @@ bool Preferences::Load(const std::filesystem::path& file, std::string* error) {
             }
             if (dropped.empty()) return true;
             if (error)
-                *error = "preferences file " + file.string() + " holds entries that are neither strings nor "
-                         "integers, read as missing: " + json::Printable(dropped, 300);
+                *error = "preferences file " + file.string() + " holds entries other than strings and "
+                         "32-bit integers, read as missing: " + json::Printable(dropped, 300);
             return false;
         }
         why = "the text is not a JSON object";

@@ -10,7 +10,8 @@ namespace platform::files {
 // The data folder's own files (save, records, preferences) are a few KB; anything this large
 // is refused unread.
 inline constexpr uint64_t kMaxDataFileBytes = uint64_t(4) << 20;
-// Whole-file reads of resources (texts, templates, images).
+// Whole-file reads of resources: texts and templates (the largest is a few KB), and images.
+inline constexpr uint64_t kMaxTextResourceBytes = uint64_t(4) << 20;
 inline constexpr uint64_t kMaxResourceFileBytes = uint64_t(16) << 20;
 
 // A regular file, following links.

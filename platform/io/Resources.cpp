@@ -46,14 +46,14 @@ std::optional<files::ReadHandle> Asset::Reopen(std::string& error) const {
 }
 
 bool TextAsset::LoadFrom(std::string& error) {
-    auto t = ReadContent(error);
+    auto t = ReadContent(error, files::kMaxTextResourceBytes);
     if (!t) return false;
     text = std::move(*t);
     return true;
 }
 
 bool Template::LoadFrom(std::string& error) {
-    auto t = ReadContent(error);
+    auto t = ReadContent(error, files::kMaxTextResourceBytes);
     if (!t) return false;
     if (!json::Parse(*t, data, error)) return false;
     return true;

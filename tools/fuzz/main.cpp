@@ -419,7 +419,10 @@ struct Outcome {
     std::string why;  // crash detail
 };
 
-[[noreturn]] void RunGameChild(const fs::path& data, const fs::path& res, const fs::path& log, int frames) {
+// The child times itself: the parent may be busy preparing the next case when this one ends.
+[[noreturn]] void RunGameChild(const fs::path& data, const fs::path& res, const fs::path& log, const fs::path& timeFile,
+                               int frames) {
+    const auto began = Clock::now();
     int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd >= 0) {
         ::dup2(fd, 1);
@@ -453,6 +456,7 @@ struct Outcome {
     }
     std::cout.flush();
     std::cerr.flush();
+    WriteText(timeFile, std::to_string(std::chrono::duration<double>(Clock::now() - began).count()));
     ::_exit(status);
 }
 
@@ -483,6 +487,7 @@ struct Options {
 struct Tally {
     int cases = 0, crashes = 0, slow = 0, lost = 0, wrongStatus = 0, unreported = 0, badLog = 0;
     double slowest = 0;
+    std::string slowestCase;
     std::map<std::string, int> byMutation;
 };
 
@@ -533,7 +538,7 @@ void Judge(Case& c, const Options&) {
         fs::path real = fs::weakly_canonical(t, ec);
         auto rel = real.lexically_relative(fs::weakly_canonical(ResDir(c), ec));
         bool inside = !rel.empty() && *rel.begin() != "..";
-        auto text = inside ? files::ReadAll(t, files::kMaxResourceFileBytes, nullptr) : std::nullopt;
+        auto text = inside ? files::ReadAll(t, files::kMaxTextResourceBytes, nullptr) : std::nullopt;
         if (c.kind == Kind::Characters)
             c.accepted = text && json::FromJson<GameManager::CharacterDatabase>(*text).value.has_value();
         else
@@ -574,7 +579,8 @@ void Start(Case& c, const Options& o) {
     ++c.run;
     c.started = Clock::now();
     pid_t pid = ::fork();
-    if (pid == 0) RunGameChild(DataDir(c), ResDir(c), c.dir / ("run" + std::to_string(c.run) + ".log"), o.frames);
+    const std::string run = "run" + std::to_string(c.run);
+    if (pid == 0) RunGameChild(DataDir(c), ResDir(c), c.dir / (run + ".log"), c.dir / (run + ".time"), o.frames);
     c.pid = pid;
 }
 
@@ -608,7 +614,10 @@ bool Check(Case& c, const Outcome& out, Tally& t) {
         problem("over the time limit");
         return false;
     }
-    if (out.seconds > t.slowest) t.slowest = out.seconds;
+    if (out.seconds > t.slowest) {
+        t.slowest = out.seconds;
+        t.slowestCase = std::string(KindName(c.kind)) + ":" + std::to_string(c.index) + " (" + c.planted.what + ")";
+    }
 
     bool logValid = true;
     auto reports = LoggedReports(c, logValid);
@@ -697,10 +706,14 @@ bool Check(Case& c, const Outcome& out, Tally& t) {
     return c.run == 1 && InData(c.kind) && out.status == 0;
 }
 
-Outcome Finish(const Case& c, int wstatus, bool killed) {
+Outcome Finish(const Case& c, int wstatus, bool killed, double timeout) {
     Outcome o;
     o.seconds = std::chrono::duration<double>(Clock::now() - c.started).count();
-    o.timedOut = killed;
+    const fs::path timeFile = c.dir / ("run" + std::to_string(c.run) + ".time");
+    if (std::string t = ReadSmall(timeFile); !t.empty()) o.seconds = std::atof(t.c_str());
+    std::error_code ec;
+    fs::remove(timeFile, ec);
+    o.timedOut = killed || o.seconds > timeout;
     if (killed) return o;
     std::string log = ReadSmall(c.dir / ("run" + std::to_string(c.run) + ".log"), 4 << 20);
     if (WIFSIGNALED(wstatus)) {
@@ -848,7 +861,7 @@ int main(int argc, char** argv) {
                 ::waitpid(c.pid, &wstatus, 0);
                 killed = true;
             }
-            Outcome out = Finish(c, wstatus, killed);
+            Outcome out = Finish(c, wstatus, killed, o.timeout);
             if (Check(c, out, tallies[c.kind])) {
                 Start(c, o);
                 continue;
@@ -876,6 +889,9 @@ int main(int argc, char** argv) {
     }
     std::printf("%-11s %6d %8d %9d %10d %12d %11d %8d %8.2fs\n", "total", sum.cases, sum.crashes, sum.slow, sum.lost,
                 sum.wrongStatus, sum.unreported, sum.badLog, sum.slowest);
+    std::printf("\nslowest runs:");
+    for (Kind k : kAllKinds)
+        if (tallies.count(k)) std::printf(" %s %.2fs;", tallies[k].slowestCase.c_str(), tallies[k].slowest);
     std::printf("\nmutations:");
     for (const auto& [m, n] : sum.byMutation) std::printf(" %s %d;", m.c_str(), n);
     std::printf("\n%d of %zu cases failed, %.0f s\n", failures, total, seconds);

@@ -64,14 +64,14 @@ void GameManager::Awake() {
 // One step of the start sequence. Whatever goes wrong in it is reported, and the steps that
 // do not depend on it still run.
 template <class F>
-static bool StartStep(const char* name, F&& step) {
+static bool StartStep(const char* name, F&& step, bool fatal = false) {
     try {
         step();
         return true;
     } catch (const std::exception& e) {
-        ReportCustomException(std::string("start-up step ") + name + " failed", e.what());
+        ReportCustomException(std::string("start-up step ") + name + " failed", e.what(), fatal);
     } catch (...) {
-        ReportCustomException(std::string("start-up step ") + name + " failed");
+        ReportCustomException(std::string("start-up step ") + name + " failed", {}, fatal);
     }
     return false;
 }
@@ -86,7 +86,7 @@ void GameManager::Start() {
     });
 
     StartStep("LoadLanguage", [&] { LoadLanguage(langCode); });
-    if (!StartStep("LoadCharacters", [&] { LoadCharacters(); }) && !startUpFailed_) {
+    if (!StartStep("LoadCharacters", [&] { LoadCharacters(); }, true) && !startUpFailed_) {
         engine().RequestQuit(1);
         startUpFailed_ = true;
     }

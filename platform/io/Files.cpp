@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -176,13 +175,11 @@ bool WriteAllAtomic(const fs::path& path, std::string_view content, std::string*
     // A name of its own for every write, created exclusively and never through a link: two
     // writers never share a temporary file, and a link planted under the name is not followed.
     static std::atomic<uint64_t> counter{0};
-    const uint64_t stamp = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     fs::path tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         tmp = path;
-        tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + "-" +
-               std::to_string(stamp % 1000000007u);
+        tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST && errno != EINTR) break;
     }

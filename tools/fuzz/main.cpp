@@ -30,6 +30,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -503,6 +504,7 @@ struct Case {
     pid_t pid = -1;
     Clock::time_point started;
     std::vector<std::string> problems;
+    std::set<const int*> counted;
     size_t reportsAfterFirst = 0;
 };
 
@@ -603,14 +605,18 @@ std::vector<std::string> LoggedReports(const Case& c, bool& valid) {
 // Checks after a run; returns whether a second start should follow.
 bool Check(Case& c, const Outcome& out, Tally& t) {
     auto problem = [&](const std::string& p) { c.problems.push_back("run " + std::to_string(c.run) + ": " + p); };
+    // A case counts once under each heading, whichever of its runs showed it.
+    auto once = [&](int& counter) {
+        if (c.counted.insert(&counter).second) ++counter;
+    };
     const fs::path data = DataDir(c);
     if (out.crashed) {
-        ++t.crashes;
+        once(t.crashes);
         problem("crash: " + out.why);
         return false;
     }
     if (out.timedOut) {
-        ++t.slow;
+        once(t.slow);
         problem("over the time limit");
         return false;
     }
@@ -622,7 +628,7 @@ bool Check(Case& c, const Outcome& out, Tally& t) {
     bool logValid = true;
     auto reports = LoggedReports(c, logValid);
     if (!logValid) {
-        ++t.badLog;
+        once(t.badLog);
         problem("crash-reports.jsonl holds a line that is not a JSON report");
     }
     auto reported = [&](const std::string& mark, size_t from) {
@@ -638,7 +644,7 @@ bool Check(Case& c, const Outcome& out, Tally& t) {
     if (c.kind == Kind::Characters && !c.accepted) expected = 1;
     if (c.kind == Kind::Scene) expected = fatal > 0 ? 1 : 0;
     if (out.status != expected) {
-        ++t.wrongStatus;
+        once(t.wrongStatus);
         problem("exit status " + std::to_string(out.status) + ", expected " + std::to_string(expected));
     }
 
@@ -649,7 +655,7 @@ bool Check(Case& c, const Outcome& out, Tally& t) {
     if (c.run == 1) {
         // Damage is reported.
         if (!c.accepted && c.kind != Kind::Scene && !reported(ReportMark(c.kind), 0)) {
-            ++t.unreported;
+            once(t.unreported);
             problem("the damaged file was not reported");
         }
         // The records are never written over; a damaged one stays where it is.
@@ -699,7 +705,7 @@ bool Check(Case& c, const Outcome& out, Tally& t) {
             if (reported(mark, c.reportsAfterFirst)) lost.push_back(std::string("next start: ") + mark);
     }
     if (!lost.empty()) {
-        ++t.lost;
+        once(t.lost);
         for (const auto& l : lost) problem("data: " + l);
     }
     c.reportsAfterFirst = reports.size();

@@ -60,6 +60,9 @@ std::optional<std::string> ReadAll(const std::filesystem::path& path, uint64_t m
 // folder (created exclusively, never through a link), which is then renamed over the target,
 // and the folder is synced. Every rename installs a whole file, also with several writers.
 bool WriteAllAtomic(const std::filesystem::path& path, std::string_view content, std::string* error = nullptr);
+// Appends one line to a log with a single write. The log is only ever a regular file of its
+// own: a link is not followed (it could lead to the save) and a pipe is not waited on.
+void AppendLogLine(const std::filesystem::path& path, std::string_view line);
 bool Delete(const std::filesystem::path& path);
 // Renames whatever is under the name to "<name>.<label>-N" with the lowest N not taken;
 // returns the new path.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -64,19 +65,35 @@ TEST(Services, ReportsAreValidJsonLinesWhateverBytesTheyCarry) {
     EXPECT_EQ(lines.back()["message"], "[Custom Exception] plain");
 }
 
-// The log is a file of its own: a link under its name is not followed (it might lead to the
-// save), and a pipe is not waited on.
-TEST(Services, TheReportLogIsNeverALinkOrAPipe) {
+// The logs are files of their own: a link under their name is not followed (it might lead to
+// the save), and a pipe is not waited on.
+TEST(Services, TheLogsAreNeverALinkOrAPipe) {
+    struct LogCase {
+        const char* file;
+        std::function<void(const char*)> write;
+        std::function<size_t()> kept;
+    };
     Harness h;
-    h.WriteFile("save.json", "{}");
-    std::filesystem::remove(h.dataDir() / "crash-reports.jsonl");
-    std::filesystem::create_symlink(h.dataDir() / "save.json", h.dataDir() / "crash-reports.jsonl");
-    CrashReports::LogException("through a link");
-    EXPECT_EQ(h.ReadFile("save.json"), "{}");
-    std::filesystem::remove(h.dataDir() / "crash-reports.jsonl");
-    ASSERT_EQ(::mkfifo((h.dataDir() / "crash-reports.jsonl").c_str(), 0644), 0);
-    CrashReports::LogException("into a pipe");
-    EXPECT_EQ(h.CountReports("into a pipe"), 1) << "kept in memory all the same";
+    const LogCase cases[] = {
+        {"crash-reports.jsonl", [](const char* m) { CrashReports::LogException(m); },
+         [&] { return h.crashReports().size(); }},
+        {"analytics.jsonl", [](const char* m) { Analytics::LogEvent(m, {}); },
+         [&] { return h.analyticsEvents().size(); }},
+    };
+    for (const LogCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        h.WriteFile("save.json", "{}");
+        std::filesystem::remove(h.dataDir() / c.file);
+        std::filesystem::create_symlink(h.dataDir() / "save.json", h.dataDir() / c.file);
+        c.write("through_a_link");
+        EXPECT_EQ(h.ReadFile("save.json"), "{}");
+        std::filesystem::remove(h.dataDir() / c.file);
+        ASSERT_EQ(::mkfifo((h.dataDir() / c.file).c_str(), 0644), 0);
+        size_t before = c.kept();
+        c.write("into_a_pipe");
+        EXPECT_EQ(c.kept(), before + 1) << "kept in memory all the same";
+        std::filesystem::remove(h.dataDir() / c.file);
+    }
 }
 
 TEST(Services, ExceptionsEscapingCallbacksAreReportedFatalOnlyWhenSwitchedOn) {

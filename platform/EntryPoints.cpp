@@ -8,6 +8,8 @@ float Random::value() { return Engine::Current().random.Value(); }
 Vec2 Random::insideUnitCircle() { return Engine::Current().random.InsideUnitCircle(); }
 
 bool Prefs::HasKey(std::string_view key) { return Engine::Current().prefs.HasKey(key); }
+bool Prefs::HasInt(std::string_view key) { return Engine::Current().prefs.HasInt(key); }
+bool Prefs::HasString(std::string_view key) { return Engine::Current().prefs.HasString(key); }
 int Prefs::GetInt(std::string_view key, int d) { return Engine::Current().prefs.GetInt(key, d); }
 std::string Prefs::GetString(std::string_view key, const std::string& d) {
     return Engine::Current().prefs.GetString(key, d);

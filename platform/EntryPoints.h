@@ -57,6 +57,8 @@ struct Random {
 // The current engine's preferences store.
 struct Prefs {
     static bool HasKey(std::string_view key);
+    static bool HasInt(std::string_view key);
+    static bool HasString(std::string_view key);
     static int GetInt(std::string_view key, int defaultValue = 0);
     static std::string GetString(std::string_view key, const std::string& defaultValue = "");
     static void SetInt(std::string_view key, int value);

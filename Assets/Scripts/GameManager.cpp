@@ -20,6 +20,7 @@
 #include "platform/io/Template.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/services/CustomException.h"
 #include "platform/ui/ScrollRect.h"
 
 using namespace platform;
@@ -33,23 +34,25 @@ const ComponentType<GameManager> kGameManagerType("GameManager", [](auto& t) {
     t.Field("globalFont", &GameManager::globalFont);
 });
 
-const char* const kCustomException = "[Custom Exception]";
-
 std::filesystem::path RecordPath(int number) {
     return Application::persistentDataPath() / ("cleared_" + std::to_string(number) + ".json");
 }
 
 // Writes one SaveData as a whole file; a failure is reported and the previous file stays whole.
 bool WriteSaveData(const GameManager::SaveData& data, const std::filesystem::path& path) {
+    std::string text = json::ToJson(data);
+    // Never write what the next start would refuse to read: a save that large (only a
+    // hostile file can make one) is written without indentation.
+    if (text.size() > files::kMaxDataFileBytes) text = json::ToJson(data, false);
     std::string error;
-    if (files::WriteAllAtomic(path, json::ToJson(data), &error)) return true;
-    CrashReports::LogException(std::string(kCustomException) + " progress could not be written: " + error);
+    if (files::WriteAllAtomic(path, text, &error)) return true;
+    ReportCustomException("progress could not be written", error);
     return false;
 }
 
 // Parses a save or record file; none (with why) when it is not a SaveData object.
 std::optional<GameManager::SaveData> ReadSaveData(const std::filesystem::path& path, std::string& why) {
-    auto text = files::ReadAll(path, &why);
+    auto text = files::ReadAll(path, files::kMaxDataFileBytes, &why);
     if (!text) return std::nullopt;
     auto parsed = json::FromJson<GameManager::SaveData>(*text);
     if (!parsed.value) {
@@ -73,8 +76,23 @@ void GameManager::Awake() {
     Object::DontDestroyOnLoad(&object());
 }
 
+// One step of the start sequence. Whatever goes wrong in it is reported, and the steps that
+// do not depend on it still run.
+template <class F>
+static bool StartStep(const char* name, F&& step, bool fatal = false) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        ReportCustomException(std::string("start-up step ") + name + " failed", e.what(), fatal);
+    } catch (...) {
+        ReportCustomException(std::string("start-up step ") + name + " failed", {}, fatal);
+    }
+    return false;
+}
+
 void GameManager::Start() {
-    ChooseLanguages();
+    StartStep("ChooseLanguages", [&] { ChooseLanguages(); });
 
     // Registered after the first main scene was loaded, so the hook sees only later loads.
     Ref<GameManager> self = this;
@@ -82,12 +100,18 @@ void GameManager::Start() {
         if (GameManager* gm = self.get()) gm->OnSceneLoaded(scene, mode);
     });
 
-    LoadLanguage(langCode);
-    LoadCharacters();
+    StartStep("LoadLanguage", [&] { LoadLanguage(langCode); });
+    if (!StartStep("LoadCharacters", [&] { LoadCharacters(); }, true) && !startUpFailed_) {
+        engine().RequestQuit(1);
+        startUpFailed_ = true;
+    }
+    // The save does not depend on the table, and is read even when the run is about to end.
+    StartStep("ReadSaveFile", [&] { ReadSaveFile(); });
+    if (!saveData) saveData = std::make_unique<SaveData>();
+    // The main screen needs the table; without it the run is ending (LoadCharacters).
     if (startUpFailed_) return;
-    ReadSaveFile();
-    InitializeUI(false);
-    if (!saveData->difficulty_selected) OpenDifficultyPanel();
+    StartStep("InitializeUI", [&] { InitializeUI(false); });
+    if (!saveData->difficulty_selected) StartStep("OpenDifficultyPanel", [&] { OpenDifficultyPanel(); });
 }
 
 void GameManager::OnSceneLoaded(const Scene& scene, LoadSceneMode) {
@@ -102,7 +126,8 @@ std::string GameManager::SavePath() { return (Application::persistentDataPath() 
 
 void GameManager::ReadSaveFile() {
     const std::filesystem::path path = SavePath();
-    if (!files::Exists(path)) {
+    // Anything under the name counts (a folder or a pipe too): it is read, or moved aside.
+    if (!files::NameTaken(path)) {
         saveData = std::make_unique<SaveData>();
         return;
     }
@@ -113,13 +138,12 @@ void GameManager::ReadSaveFile() {
     }
     // A damaged save is kept for inspection under a name that never replaces an earlier one,
     // and the player starts over rather than being locked out.
-    std::string message = std::string(kCustomException) + " save.json cannot be read (" + why + ")";
-    if (auto aside = files::MoveAside(path, "damaged"))
-        message += "; kept as " + aside->filename().string();
-    else
-        message += "; it could not be moved aside and will be replaced by the next save";
-    CrashReports::LogException(message);
     saveData = std::make_unique<SaveData>();
+    if (auto aside = files::MoveAside(path, "damaged"))
+        ReportCustomException("save.json cannot be read and is kept as " + aside->filename().string(), why);
+    else
+        ReportCustomException("save.json cannot be read, could not be moved aside, and will be replaced by the "
+                              "next save", why);
 }
 
 void GameManager::SaveProgress() {
@@ -129,23 +153,24 @@ void GameManager::SaveProgress() {
 
 bool GameManager::SaveNewRecords() {
     if (!saveData) return false;
+    // A number is taken by anything under its name, readable or not, so a record is never
+    // written over something that is there.
     int n = 0;
     do {
         ++n;
-    } while (files::Exists(RecordPath(n)));
+    } while (files::NameTaken(RecordPath(n)));
     return WriteSaveData(*saveData, RecordPath(n));
 }
 
 std::vector<GameManager::SaveData> GameManager::LoadClearedRecords() {
     std::vector<SaveData> records;
-    for (int n = 1; files::Exists(RecordPath(n)); ++n) {
+    for (int n = 1; files::NameTaken(RecordPath(n)); ++n) {
         std::string why;
         if (auto data = ReadSaveData(RecordPath(n), why)) {
             records.push_back(std::move(*data));
         } else {
             // Left in place: the number stays taken, and the other records still show.
-            CrashReports::LogException(std::string(kCustomException) + " record " + RecordPath(n).filename().string() +
-                                      " cannot be read (" + why + ")");
+            ReportCustomException("record " + RecordPath(n).filename().string() + " cannot be read", why);
         }
     }
     return records;
@@ -158,8 +183,7 @@ void GameManager::LoadCharacters() {
     std::string why;
     std::optional<CharacterDatabase> database;
     if (!asset) {
-        const std::string& error = engine().resources.lastError();
-        why = error.empty() ? "the resource does not exist" : error;
+        why = engine().resources.lastReason();
     } else {
         auto parsed = json::FromJson<CharacterDatabase>(asset->text);
         if (parsed.value)
@@ -170,11 +194,9 @@ void GameManager::LoadCharacters() {
     if (!database) {
         // Every unit needs its row: without the table there is no game to run. The crash
         // reporter also prints the message on standard error.
-        std::string message = std::string(kCustomException) + " the character table (resources/characters.json) "
-                              "cannot be read: " + why;
-        engine().crashReporter.Report(message, true);
         engine().RequestQuit(1);
         startUpFailed_ = true;
+        ReportCustomException("the character table (resources/characters.json) cannot be read", why, true);
         return;
     }
     for (auto& entry : database->characters) characters[entry.id] = entry.stat;
@@ -216,19 +238,17 @@ void GameManager::SaveLanguage() {
 }
 
 void GameManager::LoadLanguage(const std::string& code) {
+    // A language that is missing, refused or broken leaves the texts in use as they are.
     const std::string path = "Languages/" + code;
     const TextAsset* asset = ResourceLoader::Load<TextAsset>(path);
     if (!asset) {
-        const std::string& error = engine().resources.lastError();
-        CrashReports::LogException(error.empty() ? std::string(kCustomException)
-                                                : std::string(kCustomException) + " " + path + ": " + error);
+        ReportCustomException(path + " cannot be loaded", engine().resources.lastReason());
         return;
     }
     auto parsed = json::FromJson<LocalizationData>(asset->text);
     if (!parsed.value) {
-        // Treated like a missing language: the texts in use stay.
-        CrashReports::LogException(std::string(kCustomException) + " " + path + " is not a language file: " +
-                                  (parsed.error.empty() ? std::string("it is empty") : parsed.error));
+        ReportCustomException(path + " is not a language file (" + engine().resources.DisplayPath(asset->file) + ")",
+                              parsed.error.empty() ? std::string("it is empty") : parsed.error);
         return;
     }
     localizedText.clear();
@@ -287,9 +307,9 @@ bool Guarded(const char* step, F&& f) {
         f();
         return true;
     } catch (const MissingPart& e) {
-        CrashReports::LogException(std::string(kCustomException) + " " + step + ": " + e.what());
+        ReportCustomException(step, e.what());
     } catch (const MissingReference& e) {
-        CrashReports::LogException(std::string(kCustomException) + " " + step + ": " + e.what());
+        ReportCustomException(step, e.what());
     }
     return false;
 }
@@ -1105,23 +1125,18 @@ void GameManager::ResetProgress(const std::string& notificationKey) {
 }
 
 namespace {
-// Anything at the path counts, whatever its kind: a save left there would bring the old
-// progress back at the next start.
-bool SomethingAt(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
-// Deletes save.json; false (reported) when it is still there afterwards.
+// Deletes save.json; false (reported) when it is still there afterwards. Anything under the
+// name counts, whatever its kind: a save left there would bring the old progress back at the
+// next start.
 bool DeleteSave(const char* step) {
     const std::filesystem::path path = GameManager::SavePath();
-    if (!SomethingAt(path)) return true;
+    if (!files::NameTaken(path)) return true;
     files::Delete(path);
-    if (!SomethingAt(path)) return true;
-    CrashReports::LogException(std::string(kCustomException) + " " + step +
-                              ": save.json could not be deleted, so the progress is kept");
+    if (!files::NameTaken(path)) return true;
+    ReportCustomException(std::string(step) + ": save.json could not be deleted, so the progress is kept");
     return false;
 }
+
 }  // namespace
 
 void GameManager::ClearProgress() {

@@ -9,6 +9,7 @@
 #include "platform/core/Registry.h"
 #include "platform/io/Preferences.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/services/CustomException.h"
 
 using platform::AudioClip;
 using platform::AudioSource;
@@ -28,7 +29,8 @@ void SoundManager::Awake() {
 
 const AudioClip* SoundManager::LoadClip(const char* path) {
     const AudioClip* clip = platform::ResourceLoader::Load<AudioClip>(path);
-    if (!clip) platform::CrashReports::LogException(std::string("SoundManager: the sound '") + path + "' is missing");
+    if (!clip) platform::ReportCustomException(std::string("SoundManager: the sound '") + path + "' cannot be loaded",
+                                               engine().resources.lastReason());
     return clip;
 }
 
@@ -52,7 +54,11 @@ void SoundManager::BuildPool(SourceList& pool, const AudioClip* clip, int count,
 }
 
 void SoundManager::Start() {
-    if (!platform::Prefs::HasKey("sound")) {
+    // A value of another kind ("1" as text, say) reads as missing, rather than as 0 for silence.
+    if (!platform::Prefs::HasInt("sound")) {
+        if (platform::Prefs::HasKey("sound"))
+            platform::ReportCustomException("SoundManager: the preference 'sound' is not a number",
+                                            "sound is switched on");
         platform::Prefs::SetInt("sound", 1);
         platform::Prefs::Save();
     }
@@ -62,7 +68,7 @@ void SoundManager::Start() {
     if (audioSource_BGM)
         audioSource_BGM->Play();
     else
-        platform::CrashReports::LogException("SoundManager: '" + object().Path() + "' has no music source");
+        platform::ReportCustomException("SoundManager: '" + object().Path() + "' has no music source");
 
     BGM_main = LoadClip("sound/bgm_main");
     BGM_battle = LoadClip("sound/bgm_battle");

@@ -117,7 +117,7 @@ const Sprite* AnimationClip::FrameAt(double time) const {
 }
 
 bool AnimationClip::LoadFrom(std::string& error) {
-    auto text = files::ReadAll(file, &error);
+    auto text = ReadContent(error, files::kMaxTextResourceBytes);
     if (!text) return false;
     Json data;
     if (!json::Parse(*text, data, error)) return false;

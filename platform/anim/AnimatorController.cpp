@@ -140,7 +140,7 @@ int AnimatorController::ChooseState(const std::vector<int>& values) const {
 }
 
 bool AnimatorController::LoadFrom(std::string& error) {
-    auto text = files::ReadAll(file, &error);
+    auto text = ReadContent(error, files::kMaxTextResourceBytes);
     if (!text) return false;
     Json data;
     if (!json::Parse(*text, data, error)) return false;

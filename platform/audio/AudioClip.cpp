@@ -1,7 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
 #include <cstring>
-#include <fstream>
 
 namespace platform {
 
@@ -15,31 +14,33 @@ uint16_t Le16(const char* p) { return uint16_t(uint8_t(p[0]) | (uint8_t(p[1]) <<
 
 // Reads the RIFF chunks of a WAV file up to its data chunk; the samples stay on disk.
 bool AudioClip::LoadFrom(std::string& error) {
-    std::ifstream in(file, std::ios::binary);
     char header[12];
-    if (!in.read(header, 12) || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) {
+    auto got = ReadAt(0, header, 12, error);
+    if (!got) return false;
+    if (*got < 12 || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) {
         error = "not a WAV file";
         return false;
     }
     uint32_t byteRate = 0;
+    uint64_t at = 12;
     char chunk[8];
-    while (in.read(chunk, 8)) {
+    while ((got = ReadAt(at, chunk, 8, error)) && *got == 8) {
+        at += 8;
         uint32_t size = Le32(chunk + 4);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             char fmt[16];
-            if (size < 16 || !in.read(fmt, 16)) break;
+            if (size < 16 || (got = ReadAt(at, fmt, 16, error), !got || *got < 16)) break;
             channels = Le16(fmt + 2);
             frequency = int(Le32(fmt + 4));
             byteRate = Le32(fmt + 8);
-            in.seekg(size - 16 + (size & 1), std::ios::cur);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (byteRate == 0) break;
             length = float(double(size) / byteRate);
             return true;
-        } else {
-            in.seekg(size + (size & 1), std::ios::cur);
         }
+        at += uint64_t(size) + (size & 1);
     }
+    if (!got) return false;
     error = "WAV file without a format or data chunk";
     return false;
 }

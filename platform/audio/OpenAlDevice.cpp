@@ -7,6 +7,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <sndfile.h>
+#include <unistd.h>
 #endif
 
 namespace platform {
@@ -59,9 +60,14 @@ unsigned OpenAlDevice::BufferFor(const AudioClip& clip) {
     if (auto it = buffers_.find(&clip); it != buffers_.end()) return it->second;
     unsigned buffer = 0;
     SF_INFO info{};
-    SNDFILE* file = sf_open(clip.file.c_str(), SFM_READ, &info);
+    // Decoded from the file that was loaded, not from whatever the name leads to now.
+    std::string why;
+    auto opened = clip.Reopen(why);
+    int fd = opened ? ::dup(opened->fd()) : -1;
+    SNDFILE* file = fd >= 0 ? sf_open_fd(fd, SFM_READ, &info, SF_TRUE) : nullptr;
     if (!file) {
-        reporter_.LogException("audio: cannot decode " + clip.file.string() + ": " + sf_strerror(nullptr));
+        reporter_.LogException("audio: cannot decode " + clip.file.string() + ": " +
+                               (opened ? std::string(sf_strerror(nullptr)) : why));
     } else if (info.channels < 1 || info.channels > 2 || info.frames <= 0) {
         reporter_.LogException("audio: " + clip.file.string() + " is neither mono nor stereo, or empty");
         sf_close(file);

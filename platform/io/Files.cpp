@@ -1,48 +1,197 @@
 #include "platform/io/Files.h"
 
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::files {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string Why(const std::string& what, const fs::path& path, int err) {
+    return what + " " + path.string() + ": " + std::strerror(err);
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+std::string TooLarge(const fs::path& path, uint64_t size, uint64_t maxBytes) {
+    return path.string() + " is too large (" + std::to_string(size) + " bytes, at most " + std::to_string(maxBytes) +
+           " are read)";
+}
+
+void SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // Some file systems cannot sync a folder; the rename itself has happened either way.
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
 bool Exists(const fs::path& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
 }
 
-std::optional<std::string> ReadAll(const fs::path& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + path.string() + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = "cannot read " + path.string();
-        return std::nullopt;
-    }
-    return ss.str();
+bool NameTaken(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
 }
 
+// ---------------------------------------------------------------- reading
+
+std::optional<ReadHandle> ReadHandle::Open(const fs::path& path, std::string* error, bool* notAFile) {
+    if (notAFile) *notAFile = false;
+    // Non-blocking, so a pipe under the name cannot hold the game up; no controlling terminal.
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (error) *error = Why("cannot open", path, errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int saved = errno;
+        ::close(fd);
+        if (error) *error = Why("cannot read", path, saved);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (notAFile) *notAFile = true;
+        if (error) *error = path.string() + " is " + KindOf(st.st_mode) + ", not a file";
+        return std::nullopt;
+    }
+    ReadHandle h;
+    h.fd_ = fd;
+    h.size_ = uint64_t(st.st_size);
+    h.device_ = uint64_t(st.st_dev);
+    h.inode_ = uint64_t(st.st_ino);
+    h.path_ = path;
+    return h;
+}
+
+ReadHandle::ReadHandle(ReadHandle&& other) noexcept
+    : fd_(other.fd_), size_(other.size_), device_(other.device_), inode_(other.inode_), path_(std::move(other.path_)) {
+    other.fd_ = -1;
+}
+
+ReadHandle& ReadHandle::operator=(ReadHandle&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        size_ = other.size_;
+        device_ = other.device_;
+        inode_ = other.inode_;
+        path_ = std::move(other.path_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+ReadHandle::~ReadHandle() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<size_t> ReadHandle::ReadAt(uint64_t offset, char* buffer, size_t n) const {
+    size_t done = 0;
+    while (done < n) {
+        ssize_t got = ::pread(fd_, buffer + done, n - done, off_t(offset + done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        done += size_t(got);
+    }
+    return done;
+}
+
+std::optional<std::string> ReadHandle::ReadAll(uint64_t maxBytes, std::string* error) const {
+    // The size is checked first, so a huge (or sparse) file costs nothing; the read itself
+    // also stops past the limit, for a file that grows meanwhile.
+    if (size_ > maxBytes) {
+        if (error) *error = TooLarge(path_, size_, maxBytes);
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve(size_t(size_));
+    char chunk[65536];
+    for (;;) {
+        ssize_t got = ::pread(fd_, chunk, sizeof chunk, off_t(out.size()));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            if (error) *error = Why("cannot read", path_, errno);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        if (out.size() + size_t(got) > maxBytes) {
+            if (error) *error = TooLarge(path_, out.size() + size_t(got), maxBytes);
+            return std::nullopt;
+        }
+        out.append(chunk, size_t(got));
+    }
+    return out;
+}
+
+std::optional<fs::path> ReadHandle::RealPath() const {
+    std::error_code ec;
+    fs::path real = fs::read_symlink("/proc/self/fd/" + std::to_string(fd_), ec);
+    if (ec || real.empty() || !real.is_absolute()) return std::nullopt;
+    return real;
+}
+
+std::optional<std::string> ReadAll(const fs::path& path, std::string* error) {
+    return ReadAll(path, UINT64_MAX, error);
+}
+
+std::optional<std::string> ReadAll(const fs::path& path, uint64_t maxBytes, std::string* error) {
+    auto h = ReadHandle::Open(path, error);
+    if (!h) return std::nullopt;
+    return h->ReadAll(maxBytes, error);
+}
+
+// ---------------------------------------------------------------- writing
+
 bool WriteAllAtomic(const fs::path& path, std::string_view content, std::string* error) {
-    auto fail = [&](const std::string& what) {
-        if (error) *error = what + " " + path.string() + ": " + std::strerror(errno);
+    std::error_code ec;
+    const fs::path folder = path.parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+
+    // A name of its own for every write, created exclusively and never through a link: two
+    // writers never share a temporary file, and a link planted under the name is not followed.
+    static std::atomic<uint64_t> counter{0};
+    fs::path tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = path;
+        tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST && errno != EINTR) break;
+    }
+    if (fd < 0) {
+        if (error) *error = Why("cannot create a temporary file for", path, errno);
+        return false;
+    }
+    auto fail = [&](const char* what, int err) {
+        ::unlink(tmp.c_str());
+        if (error) *error = Why(what, path, err);
         return false;
     };
-    std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    fs::path tmp = path;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create");
     size_t done = 0;
     while (done < content.size()) {
         ssize_t n = ::write(fd, content.data() + done, content.size() - done);
@@ -50,24 +199,19 @@ bool WriteAllAtomic(const fs::path& path, std::string_view content, std::string*
             if (errno == EINTR) continue;
             int saved = errno;
             ::close(fd);
-            ::unlink(tmp.c_str());
-            errno = saved;
-            return fail("cannot write");
+            return fail("cannot write", saved);
         }
-        done += static_cast<size_t>(n);
+        done += size_t(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (::fsync(fd) != 0) {
         int saved = errno;
-        ::unlink(tmp.c_str());
-        errno = saved;
-        return fail("cannot flush");
+        ::close(fd);
+        return fail("cannot flush", saved);
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(tmp.c_str());
-        errno = saved;
-        return fail("cannot replace");
-    }
+    if (::close(fd) != 0) return fail("cannot flush", errno);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
+    // Without this a power cut may bring back the previous file, or none.
+    SyncFolder(folder);
     return true;
 }
 
@@ -80,19 +224,36 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string_view label) 
     for (int n = 1; n < 100000; ++n) {
         fs::path target = path;
         target += "." + std::string(label) + "-" + std::to_string(n);
-        std::error_code ec;
-        if (fs::exists(target, ec)) continue;
+        if (NameTaken(target)) continue;
         // link + unlink never replaces an existing target, unlike rename.
         if (::link(path.c_str(), target.c_str()) == 0) {
             ::unlink(path.c_str());
             return target;
         }
         if (errno == EEXIST) continue;
+        // Folders cannot be linked; the name was free a moment ago.
+        std::error_code ec;
         fs::rename(path, target, ec);
         if (!ec) return target;
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+void AppendLogLine(const std::filesystem::path& path, std::string_view line) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        size_t done = 0;
+        while (done < line.size()) {
+            ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+    }
+    ::close(fd);
 }
 
 }  // namespace platform::files

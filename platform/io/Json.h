@@ -6,8 +6,9 @@
 //
 // Writing gives the members by field name in that order, pretty printed. Reading matches
 // members by name, leaves missing members at the record's constructed values, ignores
-// members without a field, and gives no record for empty text. Malformed text or a member
-// of the wrong kind is an error the caller sees.
+// members without a field, and gives no record for empty text. Malformed text, nesting
+// deeper than kMaxDepth, or a member of the wrong kind or outside its field's range is an
+// error the caller sees; error texts are always valid UTF-8, whatever bytes the input held.
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -26,6 +27,14 @@
 namespace platform {
 
 namespace json {
+
+// Far deeper than anything the game writes (a scene is a few dozen levels), and shallow
+// enough that copying, printing and destroying a value can never exhaust the stack.
+inline constexpr int kMaxDepth = 256;
+
+// The text as valid UTF-8 for messages and logs: bytes that are not UTF-8, and control
+// characters, become "\xNN"; longer texts are cut at maxBytes and end in "...".
+std::string Printable(std::string_view text, size_t maxBytes = std::string::npos);
 
 template <class T>
 concept Record = requires(T& t) { t.Fields([](const char*, auto&) {}); };
@@ -80,24 +89,42 @@ bool FromValue(const Json& j, T& out, std::string& error, const std::string& whe
         out = j.get<bool>();
         return true;
     } else if constexpr (std::is_integral_v<T>) {
+        // Checked against the field's own range: a number that does not fit is never wrapped.
+        if (j.is_number_unsigned()) {
+            auto v = j.get<uint64_t>();
+            if (v > uint64_t(std::numeric_limits<T>::max())) return detail::Fail(error, where, "a number in range");
+            out = static_cast<T>(v);
+            return true;
+        }
         if (j.is_number_integer()) {
             auto v = j.get<int64_t>();
-            if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
-                return detail::Fail(error, where, "a number in range");
+            if (v < 0 && !std::is_signed_v<T>) return detail::Fail(error, where, "a number in range");
+            if constexpr (std::is_signed_v<T>)
+                if (v < int64_t(std::numeric_limits<T>::min()) || v > int64_t(std::numeric_limits<T>::max()))
+                    return detail::Fail(error, where, "a number in range");
+            if constexpr (!std::is_signed_v<T>)
+                if (uint64_t(v) > uint64_t(std::numeric_limits<T>::max()))
+                    return detail::Fail(error, where, "a number in range");
             out = static_cast<T>(v);
             return true;
         }
         if (j.is_number_float()) {
             double d = j.get<double>();
-            if (std::floor(d) != d || d < std::numeric_limits<T>::min() || d > std::numeric_limits<T>::max())
-                return detail::Fail(error, where, "a whole number");
+            // 2^digits is one past the largest value and exact as a double, unlike max itself.
+            const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+            if (std::floor(d) != d) return detail::Fail(error, where, "a whole number");
+            if (d < double(std::numeric_limits<T>::min()) || d >= limit)
+                return detail::Fail(error, where, "a number in range");
             out = static_cast<T>(d);
             return true;
         }
         return detail::Fail(error, where, "a number");
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) return detail::Fail(error, where, "a number");
-        out = j.get<T>();
+        double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<T>::max()))
+            return detail::Fail(error, where, "a number in range");
+        out = static_cast<T>(d);
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) return detail::Fail(error, where, "a string");
@@ -119,7 +146,8 @@ bool FromValue(const Json& j, T& out, std::string& error, const std::string& whe
 
 template <class T>
 std::string ToJson(const T& record, bool pretty = true) {
-    return ToValue(record).dump(pretty ? 4 : -1);
+    // Invalid UTF-8 in a string (only code can put it there) is replaced rather than thrown.
+    return ToValue(record).dump(pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace);
 }
 
 // Outcome of reading: a record, no record (empty text), or an error.
@@ -136,7 +164,8 @@ inline bool IsBlank(std::string_view text) {
     return true;
 }
 
-// Parses text into a JSON value; false with an error for malformed text.
+// Parses text into a JSON value; false with an error for malformed text or for nesting
+// deeper than kMaxDepth (checked before any value is built).
 bool Parse(std::string_view text, Json& out, std::string& error);
 
 template <class T>

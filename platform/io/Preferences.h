@@ -1,9 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
-
-#include <memory>
 
 #include "platform/io/JsonFwd.h"
 
@@ -18,11 +17,17 @@ public:
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
 
-    // Reads the file; a damaged one is moved aside (error tells) and the store starts empty.
+    // Reads the file. False when it was not taken as it was, and error says what happened: a
+    // damaged file (not JSON, too deep, too large, not a file at all) is moved aside and the
+    // store starts empty; entries that are neither strings nor integers the store can hold
+    // are dropped, so they read as missing.
     bool Load(const std::filesystem::path& file, std::string* error = nullptr);
     bool Save(std::string* error = nullptr) const;
 
     bool HasKey(std::string_view key) const;
+    // The key holds a value of that kind; a value of the other kind reads as missing for it.
+    bool HasInt(std::string_view key) const;
+    bool HasString(std::string_view key) const;
     int GetInt(std::string_view key, int defaultValue = 0) const;
     std::string GetString(std::string_view key, const std::string& defaultValue = "") const;
     void SetInt(std::string_view key, int value);

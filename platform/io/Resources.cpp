@@ -1,5 +1,7 @@
 #include "platform/io/Resources.h"
 
+#include <sys/stat.h>
+
 #include "platform/io/Files.h"
 #include "platform/io/Template.h"
 
@@ -7,19 +9,64 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
+// ---------------------------------------------------------------- assets
+
+const files::ReadHandle* Asset::Source(std::string& error) const {
+    if (checked_) return checked_;
+    if (!ownHandle_) {
+        auto h = files::ReadHandle::Open(file, &error);
+        if (!h) return nullptr;
+        ownHandle_ = std::move(h);
+    }
+    return &*ownHandle_;
+}
+
+std::optional<std::string> Asset::ReadContent(std::string& error, uint64_t maxBytes) const {
+    const files::ReadHandle* h = Source(error);
+    if (!h) return std::nullopt;
+    return h->ReadAll(maxBytes, &error);
+}
+
+std::optional<size_t> Asset::ReadAt(uint64_t offset, char* buffer, size_t n, std::string& error) const {
+    const files::ReadHandle* h = Source(error);
+    if (!h) return std::nullopt;
+    auto got = h->ReadAt(offset, buffer, n);
+    if (!got) error = "cannot read " + file.string();
+    return got;
+}
+
+std::optional<files::ReadHandle> Asset::Reopen(std::string& error) const {
+    auto h = files::ReadHandle::Open(file, &error);
+    if (!h) return std::nullopt;
+    if (identified_ && (h->device() != device_ || h->inode() != inode_)) {
+        error = file.string() + " is no longer the file that was loaded";
+        return std::nullopt;
+    }
+    return h;
+}
+
 bool TextAsset::LoadFrom(std::string& error) {
-    auto t = files::ReadAll(file, &error);
+    auto t = ReadContent(error, files::kMaxTextResourceBytes);
     if (!t) return false;
     text = std::move(*t);
     return true;
 }
 
 bool Template::LoadFrom(std::string& error) {
-    auto t = files::ReadAll(file, &error);
+    auto t = ReadContent(error, files::kMaxTextResourceBytes);
     if (!t) return false;
     if (!json::Parse(*t, data, error)) return false;
     return true;
 }
+
+// ---------------------------------------------------------------- resolving and opening
+
+namespace {
+bool Inside(const fs::path& file, const fs::path& rootCanonical) {
+    auto rel = file.lexically_relative(rootCanonical);
+    return !rel.empty() && rel != "." && *rel.begin() != "..";
+}
+}  // namespace
 
 bool Resources::IsSafeRelativePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
@@ -43,11 +90,7 @@ std::optional<fs::path> Resources::Resolve(std::string_view path, const std::str
     }
     std::error_code ec;
     fs::path rootCanonical = fs::weakly_canonical(root_, ec);
-    auto inside = [&](const fs::path& candidate) {
-        fs::path c = fs::weakly_canonical(candidate, ec);
-        auto rel = c.lexically_relative(rootCanonical);
-        return !rel.empty() && *rel.begin() != "..";
-    };
+    auto inside = [&](const fs::path& candidate) { return Inside(fs::weakly_canonical(candidate, ec), rootCanonical); };
     auto check = [&](const fs::path& candidate) -> std::optional<fs::path> {
         if (!fs::is_regular_file(candidate, ec)) return std::nullopt;
         if (!inside(candidate)) {
@@ -64,6 +107,50 @@ std::optional<fs::path> Resources::Resolve(std::string_view path, const std::str
         if (error && !error->empty()) return std::nullopt;
     }
     return check(base);
+}
+
+std::optional<files::ReadHandle> Resources::OpenChecked(std::string_view path, const fs::path& file) {
+    bool notAFile = false;
+    std::string why;
+    auto h = files::ReadHandle::Open(file, &why, &notAFile);
+    auto refuse = [&](const std::string& reason) -> std::optional<files::ReadHandle> {
+        lastProblem_ = ResourceProblem::Refused;
+        lastError_ = "resource path refused: '" + std::string(path) + "' " + reason;
+        ReportRefusal(lastError_);
+        return std::nullopt;
+    };
+    if (!h) {
+        if (notAFile) return refuse("is not a file");
+        lastProblem_ = ResourceProblem::Broken;
+        lastError_ = DisplayPath(file) + ": " + why;
+        return std::nullopt;
+    }
+    // The check is made on the file that was opened, so a link swapped in after the name was
+    // resolved cannot lead the read anywhere else.
+    std::error_code ec;
+    const fs::path rootCanonical = fs::weakly_canonical(root_, ec);
+    std::optional<fs::path> real = h->RealPath();
+    if (!real) {
+        // No /proc: where the name leads now, provided that is the very file that was opened.
+        fs::path now = fs::canonical(file, ec);
+        struct stat st {};
+        if (ec || ::stat(now.c_str(), &st) != 0 || uint64_t(st.st_dev) != h->device() ||
+            uint64_t(st.st_ino) != h->inode())
+            return refuse("changed while it was opened");
+        real = now;
+    }
+    if (!Inside(*real, rootCanonical)) return refuse("leads outside the resource folder");
+    return h;
+}
+
+std::string Resources::lastReason() const {
+    switch (lastProblem_) {
+        case ResourceProblem::None: return {};
+        case ResourceProblem::Missing: return lastMissing_ + " does not exist";
+        case ResourceProblem::Refused:
+        case ResourceProblem::Broken: break;
+    }
+    return lastError_;
 }
 
 std::string Resources::DisplayPath(const fs::path& file) const {

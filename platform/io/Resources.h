@@ -24,22 +24,40 @@ public:
                                                  size_t extensionCount, std::string* error = nullptr) const;
     static bool IsSafeRelativePath(std::string_view path);
 
-    // None when the resource does not exist or cannot be read; the last problem is kept in
-    // lastError() (a missing resource is not an error and leaves it empty).
+    // None when the resource does not exist or cannot be read; what went wrong is kept in
+    // lastProblem() and lastError() (a missing resource is not an error and leaves it empty)
+    // and said in full by lastReason(). Refusals are reported to the crash reporter here.
     template <class T>
     const T* Load(std::string_view path) {
         if (auto it = cache_.find(KeyView{typeid(T), path}); it != cache_.end())
             return static_cast<const T*>(it->second.get());
         lastError_.clear();
+        lastProblem_ = ResourceProblem::None;
         auto file = Resolve(path, std::data(T::kExtensions), std::size(T::kExtensions), &lastError_);
         if (!file) {
-            if (!lastError_.empty()) ReportRefusal(lastError_);
+            if (!lastError_.empty()) {
+                lastProblem_ = ResourceProblem::Refused;
+                ReportRefusal(lastError_);
+            } else {
+                lastProblem_ = ResourceProblem::Missing;
+                lastMissing_ = DisplayPath(root_ / (std::string(path) + std::string(T::kExtensions[0])));
+            }
             return nullptr;
         }
+        auto opened = OpenChecked(path, *file);
+        if (!opened) return nullptr;
         auto asset = std::make_unique<T>();
         asset->path = std::string(path);
         asset->file = *file;
-        if (!asset->LoadFrom(lastError_) || !LoadParts(*asset)) {
+        asset->checked_ = &*opened;
+        asset->identified_ = true;
+        asset->device_ = opened->device();
+        asset->inode_ = opened->inode();
+        const bool loaded = asset->LoadFrom(lastError_);
+        asset->checked_ = nullptr;
+        asset->ownHandle_.reset();
+        if (!loaded || !LoadParts(*asset)) {
+            lastProblem_ = ResourceProblem::Broken;
             lastError_ = DisplayPath(*file) + ": " + lastError_;
             return nullptr;
         }
@@ -48,6 +66,9 @@ public:
         return raw;
     }
     const std::string& lastError() const { return lastError_; }
+    ResourceProblem lastProblem() const { return lastProblem_; }
+    // A sentence for a report: "resources/Languages/fra.json does not exist", or the error.
+    std::string lastReason() const;
     // "resources/scenes/Main.json" for a file under the resource folder.
     std::string DisplayPath(const std::filesystem::path& file) const;
     void ClearCache() { cache_.clear(); }
@@ -68,6 +89,9 @@ private:
             return true;
         }
     }
+    // Opens the resolved file and checks the opened file itself: a regular file inside the
+    // resource folder. Sets the problem and the error otherwise.
+    std::optional<files::ReadHandle> OpenChecked(std::string_view path, const std::filesystem::path& file);
     void ReportRefusal(const std::string& why) const;
     std::filesystem::path root_;
     std::function<void(const std::string&)> reportRefusal_;
@@ -90,6 +114,8 @@ private:
     };
     std::map<Key, std::unique_ptr<Asset>, KeyLess> cache_;
     std::string lastError_;
+    std::string lastMissing_;
+    ResourceProblem lastProblem_ = ResourceProblem::None;
 };
 
 }  // namespace platform

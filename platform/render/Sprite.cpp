@@ -15,7 +15,7 @@ uint32_t BigEndian32(const std::string& s, size_t at) {
 }  // namespace
 
 bool Sprite::LoadFrom(std::string& error) {
-    auto bytes = files::ReadAll(file, &error);
+    auto bytes = ReadContent(error);
     if (!bytes) return false;
     if (file.extension() == ".png") {
         if (bytes->size() < 24 || bytes->compare(1, 3, "PNG") != 0) {

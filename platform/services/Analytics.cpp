@@ -1,7 +1,6 @@
 #include "platform/services/Analytics.h"
 
-#include <fstream>
-
+#include "platform/io/Files.h"
 #include "platform/io/Json.h"
 
 namespace platform {
@@ -10,8 +9,9 @@ void AnalyticsLogger::LogEvent(const std::string& name, AnalyticsParams params) 
     if (!file_.empty()) {
         Json p = Json::object();
         for (const auto& [k, v] : params) std::visit([&](const auto& x) { p[k] = x; }, v);
-        std::ofstream out(file_, std::ios::app);
-        if (out) out << Json{{"event", name}, {"params", p}}.dump() << '\n';
+        // Event names and parameters may carry any bytes (a stage name from a file, say); the
+        // line stays valid JSON, and the log is written as safely as the crash reports.
+        files::AppendLogLine(file_, Json{{"event", name}, {"params", p}}.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n');
     }
     events_.push_back({name, std::move(params)});
 }

@@ -1,20 +1,32 @@
 #include "platform/services/CrashReporter.h"
 
-#include <fstream>
 #include <iostream>
 
+#include "platform/io/Files.h"
 #include "platform/io/Json.h"
 
 namespace platform {
 
-void CrashReporter::Report(const std::string& message, bool fatal) {
-    CrashReport r{message, fatal, clock_ ? *clock_ : 0.0};
-    reports_.push_back(r);
-    std::cerr << (fatal ? "[fatal] " : "[report] ") << message << '\n';
-    if (file_.empty()) return;
-    Json line = {{"time", r.time}, {"fatal", fatal}, {"message", message}};
-    std::ofstream out(file_, std::ios::app);
-    if (out) out << line.dump() << '\n';
+namespace {
+// Long enough for any report the game makes; a message quoting a whole file is cut.
+constexpr size_t kMaxMessageBytes = 16384;
+
+}  // namespace
+
+void CrashReporter::Report(const std::string& message, bool fatal) noexcept {
+    // Reporting is the last line of defence: it never throws, and what it writes is always
+    // one valid JSON line, whatever bytes the message carries (file contents, file names).
+    try {
+        CrashReport r{json::Printable(message, kMaxMessageBytes), fatal, clock_ ? *clock_ : 0.0};
+        std::cerr << (fatal ? "[fatal] " : "[report] ") << r.message << '\n';
+        if (!file_.empty()) {
+            Json line = {{"time", r.time}, {"fatal", fatal}, {"message", r.message}};
+            files::AppendLogLine(file_, line.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n');
+        }
+        reports_.push_back(std::move(r));
+    } catch (...) {
+        // Out of memory while reporting: nothing more can be done without making it worse.
+    }
 }
 
 }  // namespace platform

@@ -12,12 +12,13 @@ struct CrashReport {
 };
 
 // Local stand-in for a phone's crash reporter: reports go to crash-reports.jsonl in the data
-// folder, one JSON object a line, and stay in memory for tests.
+// folder, one JSON object a line, and stay in memory for tests. Messages are kept as valid
+// UTF-8: bytes that are not become "\xNN".
 class CrashReporter {
 public:
     void Open(const std::filesystem::path& file) { file_ = file; }
-    void LogException(const std::string& message) { Report(message, false); }
-    void Report(const std::string& message, bool fatal);
+    void LogException(const std::string& message) noexcept { Report(message, false); }
+    void Report(const std::string& message, bool fatal) noexcept;
     // When set, exceptions that escape game callbacks are reported as fatal.
     void SetUncaughtExceptionsFatal(bool v) { uncaughtFatal_ = v; }
     bool uncaughtExceptionsFatal() const { return uncaughtFatal_; }

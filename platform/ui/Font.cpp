@@ -20,7 +20,7 @@ struct FontData {
 }  // namespace
 
 bool Font::LoadFrom(std::string& error) {
-    auto text = files::ReadAll(file, &error);
+    auto text = ReadContent(error, files::kMaxTextResourceBytes);
     if (!text) return false;
     auto r = json::FromJson<FontData>(*text);
     if (!r.value || r.value->family.empty()) {

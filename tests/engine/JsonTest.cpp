@@ -85,6 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"WrongKindOfMember", R"({"count": "many"})", false, true, 0, ""},
         ReadCase{"FractionForInteger", R"({"count": 2.5})", false, true, 0, ""},
         ReadCase{"IntegerOutOfRange", R"({"count": 99999999999})", false, true, 0, ""},
+        ReadCase{"LargestUnsignedIsNotMinusOne", R"({"count": 18446744073709551615})", false, true, 0, ""},
+        ReadCase{"NegativeOutOfRange", R"({"count": -2147483649})", false, true, 0, ""},
+        ReadCase{"EdgesOfTheRange", R"({"count": -2147483648, "list": [2147483647]})", true, false, -2147483647 - 1,
+                 "default"},
+        ReadCase{"WholeFloatJustPastTheRange", R"({"count": 2147483648.0})", false, true, 0, ""},
+        ReadCase{"ExponentForInteger", R"({"count": 1e3})", true, false, 1000, "default"},
+        ReadCase{"HugeExponentForInteger", R"({"count": 1e30})", false, true, 0, ""},
+        ReadCase{"FloatOutOfFloatRange", R"({"ratio": 1e300})", false, true, 0, ""},
         ReadCase{"WrongKindInNestedRecord", R"({"inner": {"level": true}})", false, true, 0, ""},
         ReadCase{"WrongKindInList", R"({"list": [1, "two"]})", false, true, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -97,6 +105,53 @@ TEST(JsonRecords, NestedAndListMembersReadBack) {
     EXPECT_EQ(r.value->inner.level, 2);
     EXPECT_TRUE(r.value->flag);
     EXPECT_FLOAT_EQ(r.value->ratio, 2.0f);
+}
+
+// Deeper nesting than the limit is refused before any value is built; brackets in strings do
+// not count.
+TEST(JsonParse, NestingIsLimited) {
+    auto nested = [](int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); };
+    struct Case {
+        std::string text;
+        bool parses;
+    };
+    const Case cases[] = {
+        {nested(json::kMaxDepth), true},
+        {nested(json::kMaxDepth + 1), false},
+        {nested(100000), false},
+        {"{\"a\": \"" + std::string(100000, '[') + "\"}", true},
+        {"{\"a\\\"[\": " + nested(json::kMaxDepth - 1) + "}", true},
+    };
+    for (const auto& c : cases) {
+        Json j;
+        std::string error;
+        EXPECT_EQ(json::Parse(c.text, j, error), c.parses) << c.text.substr(0, 40) << " " << error;
+        if (!c.parses) {
+            EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+        }
+    }
+}
+
+// Whatever bytes the text held, the error is valid UTF-8 of bounded length, so it can be
+// reported and written out as JSON.
+TEST(JsonParse, ErrorsArePrintableWhateverTheBytes) {
+    const std::string cases[] = {
+        std::string("\xff\xfe\x7b\x00\x7d\x00", 6),              // UTF-16 byte-order mark
+        std::string("\xff\xfe\x00\x00\x7b\x00\x00\x00", 8),      // UTF-32 byte-order mark
+        "{\"name\": \"\xc3\x28\"}",                               // ill-formed sequence in a string
+        "{\"\xed\xa0\x80\": 1}",                                  // an encoded surrogate
+        "\x80\xbf\x01\x1b[31m",                                    // stray bytes and control characters
+        "{\"long\": \"" + std::string(100000, 'x') + "\xff\"}",   // a long token
+    };
+    for (const auto& text : cases) {
+        Json j;
+        std::string error;
+        ASSERT_FALSE(json::Parse(text, j, error));
+        EXPECT_NO_THROW((void)Json(error).dump()) << json::Printable(error);
+        EXPECT_LT(error.size(), 1000u);
+    }
+    EXPECT_EQ(json::Printable("ok \xc3\xa9 \xff\n"), "ok \xc3\xa9 \\xFF\\x0A");
+    EXPECT_EQ(json::Printable("\xc3\xa9\xc3\xa9", 3), "\xc3\xa9...") << "cut between characters, not inside one";
 }
 
 TEST(JsonRecords, ErrorNamesTheMember) {

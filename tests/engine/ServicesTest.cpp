@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "harness/Harness.h"
 #include "platform/EntryPoints.h"
@@ -36,6 +39,61 @@ TEST(Services, CrashReportsAndAnalyticsEventsAreKeptAndAppendedAsJsonLines) {
     EXPECT_EQ(events[0]["event"], "StageClear");
     EXPECT_EQ(events[0]["params"]["stage"], "Stage_3");
     EXPECT_EQ(events[0]["params"]["kills"], 12);
+}
+
+// A report quoting a damaged file may carry any bytes; the log stays one valid JSON line per
+// report and reporting never throws.
+TEST(Services, ReportsAreValidJsonLinesWhateverBytesTheyCarry) {
+    Harness h;
+    const std::string messages[] = {
+        std::string("\xff\xfe{\x00\"\x00", 6),
+        std::string("\x00\x00\xfe\xff", 4),
+        "bad \xc3\x28 sequence and \xed\xa0\x80 a surrogate",
+        "controls \x1b[2J\r\n\t",
+        std::string(200000, '\x80'),
+        "[Custom Exception] plain",
+    };
+    for (const auto& m : messages) EXPECT_NO_THROW(CrashReports::LogException(m));
+    std::vector<Json> lines;
+    ASSERT_NO_THROW(lines = JsonLines(*h.ReadFile("crash-reports.jsonl")));
+    ASSERT_EQ(lines.size(), std::size(messages));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i]["message"], h.crashReports()[i].message);
+        EXPECT_LT(h.crashReports()[i].message.size(), 20000u) << "a huge message is cut";
+    }
+    EXPECT_EQ(h.crashReports()[2].message, "bad \\xC3( sequence and \\xED\\xA0\\x80 a surrogate");
+    EXPECT_EQ(lines.back()["message"], "[Custom Exception] plain");
+}
+
+// The logs are files of their own: a link under their name is not followed (it might lead to
+// the save), and a pipe is not waited on.
+TEST(Services, TheLogsAreNeverALinkOrAPipe) {
+    struct LogCase {
+        const char* file;
+        std::function<void(const char*)> write;
+        std::function<size_t()> kept;
+    };
+    Harness h;
+    const LogCase cases[] = {
+        {"crash-reports.jsonl", [](const char* m) { CrashReports::LogException(m); },
+         [&] { return h.crashReports().size(); }},
+        {"analytics.jsonl", [](const char* m) { Analytics::LogEvent(m, {}); },
+         [&] { return h.analyticsEvents().size(); }},
+    };
+    for (const LogCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        h.WriteFile("save.json", "{}");
+        std::filesystem::remove(h.dataDir() / c.file);
+        std::filesystem::create_symlink(h.dataDir() / "save.json", h.dataDir() / c.file);
+        c.write("through_a_link");
+        EXPECT_EQ(h.ReadFile("save.json"), "{}");
+        std::filesystem::remove(h.dataDir() / c.file);
+        ASSERT_EQ(::mkfifo((h.dataDir() / c.file).c_str(), 0644), 0);
+        size_t before = c.kept();
+        c.write("into_a_pipe");
+        EXPECT_EQ(c.kept(), before + 1) << "kept in memory all the same";
+        std::filesystem::remove(h.dataDir() / c.file);
+    }
 }
 
 TEST(Services, ExceptionsEscapingCallbacksAreReportedFatalOnlyWhenSwitchedOn) {

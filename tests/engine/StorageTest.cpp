@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <atomic>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "harness/Harness.h"
 #include "platform/EntryPoints.h"
 #include "platform/io/Files.h"
 #include "platform/io/Resources.h"
 #include "platform/io/SystemLanguage.h"
+#include "platform/io/Template.h"
 
 using namespace platform;
 using vf::testing::Harness;
@@ -45,25 +52,108 @@ TEST(Preferences, ADamagedFileIsMovedAsideAndReported) {
     EXPECT_EQ(h.CountReports("prefs.json"), 1);
 }
 
+std::vector<std::string> FolderEntries(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
     Harness h;
     auto file = h.dataDir() / "save.json";
     ASSERT_TRUE(files::WriteAllAtomic(file, "first"));
     ASSERT_TRUE(files::WriteAllAtomic(file, "second"));
     EXPECT_EQ(files::ReadAll(file), "second");
-    EXPECT_FALSE(files::Exists(h.dataDir() / "save.json.tmp"));
+    for (const auto& name : FolderEntries(h.dataDir())) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
-TEST(Files, AFailedWriteKeepsThePreviousContent) {
+TEST(Files, AFailedWriteKeepsThePreviousContentAndNoTemporaryFile) {
     Harness h;
     auto file = h.dataDir() / "save.json";
     ASSERT_TRUE(files::WriteAllAtomic(file, "kept"));
-    // A folder where the temporary file would go makes the write fail, even for root.
-    std::filesystem::create_directory(h.dataDir() / "save.json.tmp");
+    const auto before = FolderEntries(h.dataDir());
     std::string error;
-    EXPECT_FALSE(files::WriteAllAtomic(file, "lost", &error));
-    EXPECT_FALSE(error.empty());
+    {
+        vf::testing::ScopedFileSizeLimit diskFull(2);
+        EXPECT_FALSE(files::WriteAllAtomic(file, "lost", &error));
+    }
+    EXPECT_NE(error.find("save.json"), std::string::npos) << error;
     EXPECT_EQ(files::ReadAll(file), "kept");
+    EXPECT_EQ(FolderEntries(h.dataDir()), before);
+}
+
+// Several writers on one file (two game processes on one data folder): every read sees one
+// whole version, never an empty or half-written file, and nothing is left behind.
+TEST(Files, ConcurrentWritersAlwaysInstallWholeFiles) {
+    Harness h;
+    auto file = h.dataDir() / "save.json";
+    const std::string versions[] = {std::string(20000, 'a'), std::string(30000, 'b')};
+    ASSERT_TRUE(files::WriteAllAtomic(file, versions[0]));
+    std::atomic<int> writersLeft{2};
+    std::atomic<int> failedWrites{0};
+    std::vector<std::thread> writers;
+    for (const auto& v : versions)
+        writers.emplace_back([&, v] {
+            for (int i = 0; i < 150; ++i) failedWrites += !files::WriteAllAtomic(file, v);
+            --writersLeft;
+        });
+    int reads = 0, torn = 0;
+    while (writersLeft > 0) {
+        auto text = files::ReadAll(file);
+        ++reads;
+        torn += !text || (*text != versions[0] && *text != versions[1]);
+    }
+    for (auto& t : writers) t.join();
+    EXPECT_EQ(failedWrites, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_EQ(FolderEntries(h.dataDir()), (std::vector<std::string>{"save.json"}));
+}
+
+// A link planted where a temporary file might go is never written through.
+TEST(Files, AtomicWriteNeverFollowsALink) {
+    Harness h;
+    auto record = h.dataDir() / "cleared_1.json";
+    auto save = h.dataDir() / "save.json";
+    ASSERT_TRUE(files::WriteAllAtomic(record, "record"));
+    std::filesystem::create_symlink(record, h.dataDir() / "save.json.tmp");
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(files::WriteAllAtomic(save, "save " + std::to_string(i)));
+    EXPECT_EQ(files::ReadAll(record), "record");
+    EXPECT_EQ(files::ReadAll(save), "save 2");
+    EXPECT_FALSE(std::filesystem::is_symlink(save));
+}
+
+// Reading refuses what is not a regular file at once (a pipe is not waited on), and a file
+// over the limit before reading any of it.
+TEST(Files, ReadsRefuseWhatIsNotAFileAndWhatIsTooLarge) {
+    Harness h;
+    namespace fs = std::filesystem;
+    const fs::path dir = h.dataDir();
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    {
+        int fd = ::open((dir / "huge").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t(3) << 30), 0);  // sparse: costs no disk
+        ::close(fd);
+    }
+    struct Case {
+        const char* name;
+        bool taken;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"folder", true, "a folder"}, {"pipe", true, "a pipe"},   {"dangling", true, "No such file"},
+        {"huge", true, "too large"},  {"absent", false, "No such file"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(files::NameTaken(dir / c.name), c.taken) << c.name;
+        EXPECT_FALSE(files::ReadAll(dir / c.name, files::kMaxDataFileBytes, &error)) << c.name;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
+    }
+    EXPECT_FALSE(files::Exists(dir / "folder"));
 }
 
 TEST(Files, MoveAsideNeverOverwritesAnEarlierCopy) {
@@ -106,6 +196,79 @@ TEST(Resources, ASymlinkOutOfTheFolderIsRefused) {
     Resources res(root);
     EXPECT_EQ(res.Load<TextAsset>("link"), nullptr);
     EXPECT_NE(res.lastError().find("outside"), std::string::npos);
+}
+
+TEST(Resources, MissingRefusedAndBrokenAreToldApart) {
+    Harness scratch;
+    namespace fs = std::filesystem;
+    auto root = scratch.dataDir() / "res";
+    fs::create_directories(root / "dir.json");
+    std::ofstream(scratch.dataDir() / "outside.json") << "{}";
+    std::ofstream(root / "good.json") << "{}";
+    std::ofstream(root / "bad.json") << "{\"a\": ";
+    fs::create_symlink(scratch.dataDir() / "outside.json", root / "out.json");
+    fs::create_symlink(root / "good.json", root / "alias.json");
+    struct Case {
+        const char* path;
+        ResourceProblem problem;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"good", ResourceProblem::None, ""},
+        {"alias", ResourceProblem::None, ""},
+        {"absent", ResourceProblem::Missing, "resources/absent.json does not exist"},
+        {"dir", ResourceProblem::Missing, "resources/dir.json does not exist"},
+        {"../outside", ResourceProblem::Refused, "leaves the resource folder"},
+        {"out", ResourceProblem::Refused, "outside"},
+        {"bad", ResourceProblem::Broken, "resources/bad.json: malformed JSON"},
+    };
+    Resources res(root);
+    for (const auto& c : cases) {
+        EXPECT_EQ(res.Load<Template>(c.path) != nullptr, c.problem == ResourceProblem::None) << c.path;
+        EXPECT_EQ(res.lastProblem(), c.problem) << c.path;
+        EXPECT_NE(res.lastReason().find(c.reason), std::string::npos) << c.path << ": " << res.lastReason();
+        EXPECT_EQ(res.lastError().empty(), c.problem == ResourceProblem::None || c.problem == ResourceProblem::Missing);
+    }
+}
+
+// A link swapped in after the name was checked is never read: the opened file is checked.
+// Two threads race the swap against loads; not one load may return the outside file.
+TEST(Resources, ALinkSwappedInAfterTheCheckIsNeverRead) {
+    Harness scratch;
+    namespace fs = std::filesystem;
+    auto root = scratch.dataDir() / "res";
+    fs::create_directories(root);
+    std::ofstream(scratch.dataDir() / "secret.json") << "secret";
+    std::ofstream(root / "inside.txt") << "inside";
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        for (bool out = false; !stop; out = !out) {
+            fs::path tmp = root / "swap.tmp";
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            fs::create_symlink(out ? scratch.dataDir() / "secret.json" : root / "inside.txt", tmp, ec);
+            fs::rename(tmp, root / "file.txt", ec);
+        }
+    });
+    Resources res(root);
+    int leaked = 0;
+    for (int i = 0; i < 3000; ++i) {
+        res.ClearCache();
+        if (const TextAsset* t = res.Load<TextAsset>("file")) leaked += t->text == "secret";
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(leaked, 0);
+
+    // The same holds for a reader that opens the file again later (audio, images).
+    std::ofstream(root / "later.txt") << "inside";
+    const TextAsset* later = res.Load<TextAsset>("later");
+    ASSERT_TRUE(later);
+    fs::remove(root / "later.txt");
+    fs::create_symlink(scratch.dataDir() / "secret.json", root / "later.txt");
+    std::string error;
+    EXPECT_FALSE(later->Reopen(error));
+    EXPECT_NE(error.find("no longer the file that was loaded"), std::string::npos) << error;
 }
 
 TEST(SystemLanguage, ComesFromTheEnvironmentInItsOrder) {

@@ -172,11 +172,12 @@ TEST_F(CampaignReset, ABlockedRecordWriteLosesNothingAndSaysNothingWasSaved) {
     Start();
     const auto before = h->ReadFile("save.json");
     ASSERT_TRUE(before);
-    // A folder where the record's temporary file would go makes the write fail, even for root.
-    fs::create_directory(h->dataDir() / "cleared_1.json.tmp");
     Tap("Canvas/NotificationPanel/OkayButton");
     AskForReset();
-    ASSERT_TRUE(h->Click("Canvas/ConfirmPanel/YesButton"));
+    {
+        vf::testing::ScopedFileSizeLimit diskFull(1000);  // a save is larger
+        ASSERT_TRUE(h->Click("Canvas/ConfirmPanel/YesButton"));
+    }
     EXPECT_EQ(h->ReadFile("save.json"), before) << "save.json is byte for byte as it was";
     EXPECT_FALSE(h->FileExists("cleared_1.json"));
     ASSERT_EQ(h->CountReports("[Custom Exception]"), 1) << Describe(h->crashReports());
@@ -187,8 +188,7 @@ TEST_F(CampaignReset, ABlockedRecordWriteLosesNothingAndSaysNothingWasSaved) {
     EXPECT_EQ(h->CountEvents("StartNewCampaign"), 0);
     EXPECT_EQ(LabelOf("Canvas/SettingsPanel/ClearProgress"), "New Campaign");
 
-    // Once the way is clear, the same button archives it.
-    fs::remove(h->dataDir() / "cleared_1.json.tmp");
+    // With room on the disk again, the same button archives it.
     ASSERT_TRUE(h->Click("Canvas/SettingsPanel/ClearProgress"));
     ASSERT_TRUE(h->Click("Canvas/ConfirmPanel/YesButton"));
     EXPECT_TRUE(h->FileExists("cleared_1.json"));

@@ -228,7 +228,7 @@ TEST(GameManagerCharacters, AMissingOrUnreadableTableStopsStartUpWithAFatalRepor
         ASSERT_EQ(h.CountReports("character table"), 1) << Describe(h.crashReports());
         EXPECT_TRUE(h.crashReports().back().fatal);
         ASSERT_TRUE(GameManager::Instance);
-        EXPECT_FALSE(GameManager::Instance->saveData) << "the start sequence goes no further";
+        EXPECT_TRUE(GameManager::Instance->saveData) << "the save does not depend on the table and is read";
     }
 }
 
@@ -317,12 +317,12 @@ TEST(GameManagerSaveData, AFailedWriteIsReportedAndThePreviousFilesStayWhole) {
     const auto before = h.ReadFile("save.json");
     ASSERT_TRUE(before);
 
-    // A folder where the temporary file would go makes the write fail, even for root.
-    fs::create_directory(h.dataDir() / "save.json.tmp");
-    fs::create_directory(h.dataDir() / "cleared_1.json.tmp");
     gm.saveData->violetCrystal = 2;
-    gm.SaveProgress();
-    gm.SaveNewRecords();
+    {
+        vf::testing::ScopedFileSizeLimit diskFull(16);
+        gm.SaveProgress();
+        gm.SaveNewRecords();
+    }
     EXPECT_EQ(h.ReadFile("save.json"), before);
     EXPECT_FALSE(h.FileExists("cleared_1.json"));
     EXPECT_EQ(h.CountReports("[Custom Exception] progress could not be written"), 2) << Describe(h.crashReports());
@@ -440,10 +440,10 @@ TEST(GameManagerLanguages, AMissingOrInvalidLanguageKeepsTheTextsInUse) {
         EXPECT_EQ(ReadJson(h, "prefs.json").value("langCode", ""), "fra");
         ASSERT_EQ(h.crashReports().size(), 1u) << Describe(h.crashReports());
         const std::string& message = h.crashReports()[0].message;
-        if (content)
-            EXPECT_EQ(message.rfind("[Custom Exception] Languages/fra", 0), 0u) << message;
-        else
-            EXPECT_EQ(message, "[Custom Exception]");
+        EXPECT_EQ(message.rfind("[Custom Exception] Languages/fra", 0), 0u) << message;
+        if (!content) {
+            EXPECT_NE(message.find("resources/Languages/fra.json does not exist"), std::string::npos) << message;
+        }
     }
 }
 

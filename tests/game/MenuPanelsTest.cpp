@@ -162,6 +162,7 @@ TEST_F(MenuPanels, AStatAtItsLastLevelKeepsTheConfirmationOpenAndSendsNothing) {
     s.upgrade_range = 5;
     WriteSave(s);
     Start();
+    const auto before = h->ReadFile("save.json");
     gm().OpenConfirmPanel("UpgradeRange");  // its button is off, so only code reaches this
     const int sounds = UISounds();
     ASSERT_TRUE(h->Click("Canvas/ConfirmPanel/YesButton"));
@@ -169,11 +170,12 @@ TEST_F(MenuPanels, AStatAtItsLastLevelKeepsTheConfirmationOpenAndSendsNothing) {
     EXPECT_TRUE(Active("Canvas/ConfirmPanel"));
     EXPECT_EQ(h->CountEvents("Upgrade"), 0);
     EXPECT_EQ(save().upgrade_range, 5);
-    EXPECT_FALSE(h->FileExists("save.json.tmp"));
+    EXPECT_EQ(h->ReadFile("save.json"), before) << "nothing saved";
     // Unknown stats close the dialog and still report the attempt; other crystal kinds pay nothing.
     gm().UpgradeStat("speed");
     EXPECT_FALSE(Active("Canvas/ConfirmPanel"));
     EXPECT_EQ(h->CountEvents("Upgrade"), 1);
+    fs::remove(h->dataDir() / "save.json");
     gm().ConsumeCrystal("gold", 10);
     EXPECT_EQ(save().violetCrystal, 300);
     EXPECT_TRUE(h->FileExists("save.json")) << "saved all the same";

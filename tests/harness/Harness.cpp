@@ -1,6 +1,8 @@
 #include "harness/Harness.h"
 
 #include <atomic>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/anim/AnimComponents.h"
@@ -14,6 +16,24 @@ namespace vf::testing {
 namespace fs = std::filesystem;
 
 std::filesystem::path FixtureResources() { return VF_TEST_FIXTURES; }
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(uint64_t bytes) {
+    // Past the limit the kernel also sends SIGXFSZ, which would end the test.
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r{};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    previousSoft_ = r.rlim_cur;
+    r.rlim_cur = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &r);
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {
+    rlimit r{};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = rlim_t(previousSoft_);
+    ::setrlimit(RLIMIT_FSIZE, &r);
+    std::signal(SIGXFSZ, previousHandler_);
+}
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     if (options_.dataDir.empty()) {

@@ -34,6 +34,19 @@ struct HarnessOptions {
 // The test fixtures' resource folder (tests/fixtures).
 std::filesystem::path FixtureResources();
 
+// While it lives, writing a file past the given size fails as on a full disk, for root too.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(uint64_t bytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    uint64_t previousSoft_ = 0;
+    void (*previousHandler_)(int) = nullptr;
+};
+
 class Harness {
 public:
     explicit Harness(HarnessOptions options = {});

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace platform {
 
@@ -19,7 +20,11 @@ SpriteTextures::~SpriteTextures() {
 SpriteTextures::Entry SpriteTextures::Decode(const Sprite& sprite) {
     Entry e;
     std::string file = sprite.file.string();
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    // Decoded from the file that was loaded, not from whatever the name leads to now.
+    std::string why;
+    auto opened = sprite.Reopen(why);
+    std::optional<std::string> bytes = opened ? opened->ReadAll(files::kMaxResourceFileBytes, &why) : std::nullopt;
+    SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), int(bytes->size())) : nullptr;
     SDL_Surface* loaded = nullptr;
     if (rw) {
         if (sprite.file.extension() == ".svg") {
@@ -35,7 +40,7 @@ SpriteTextures::Entry SpriteTextures::Decode(const Sprite& sprite) {
         }
     }
     if (!loaded) {
-        report_("cannot decode sprite \"" + sprite.path + "\" (" + file + "): " + SDL_GetError());
+        report_("cannot decode sprite \"" + sprite.path + "\" (" + file + "): " + (bytes ? SDL_GetError() : why));
         return e;
     }
     e.pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);

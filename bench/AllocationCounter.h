@@ -18,4 +18,16 @@ inline void ReportAllocations(benchmark::State& state, long allocations, const c
         state.SkipWithError(("heap allocation in steady state: " + std::to_string(perIteration) + " " + counter).c_str());
 }
 
+// Runs one steady iteration per benchmark iteration, counting the heap allocations made in it.
+template <class Iteration>
+void MeasureAllocations(benchmark::State& state, const char* counter, Iteration&& iteration) {
+    long allocations = 0;
+    for (auto _ : state) {
+        long before = HeapAllocations();
+        iteration();
+        allocations += HeapAllocations() - before;
+    }
+    ReportAllocations(state, allocations, counter);
+}
+
 }  // namespace bench

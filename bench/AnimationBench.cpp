@@ -65,14 +65,9 @@ BENCHMARK(BM_AnimatedBattleFrame)->Arg(410)->Unit(benchmark::kMicrosecond);
 // Clips, state changes and events touch the heap nowhere.
 void BM_AnimatedBattleFrameAllocations(benchmark::State& state) {
     Battle b(410);
-    long allocations = 0, hitsBefore = b.fighters[0]->hits;
-    for (auto _ : state) {
-        long before = bench::HeapAllocations();
-        b.h.Step();
-        allocations += bench::HeapAllocations() - before;
-    }
+    long hitsBefore = b.fighters[0]->hits;
+    bench::MeasureAllocations(state, "allocs_per_frame", [&] { b.h.Step(); });
     if (state.iterations() > 60 && b.fighters[0]->hits == hitsBefore) state.SkipWithError("no attack landed");
-    bench::ReportAllocations(state, allocations, "allocs_per_frame");
 }
 BENCHMARK(BM_AnimatedBattleFrameAllocations);
 

@@ -35,17 +35,13 @@ void BM_PlaySFX(benchmark::State& state) {
     manager->PlaySFX("robot_purple_rifle");  // warm-up
     for (AudioSource* s : pool) s->Stop();
 
-    long allocations = 0;
     int plays = 0;
-    for (auto _ : state) {
-        long before = bench::HeapAllocations();
+    bench::MeasureAllocations(state, "allocs_per_PlaySFX", [&] {
         manager->PlaySFX("robot_purple_rifle");
         // A full pool is the busy case; empty it now and then so plays keep finding sources.
         if (++plays % 16 == 0)
             for (AudioSource* s : pool) s->Stop();
-        allocations += bench::HeapAllocations() - before;
-    }
-    bench::ReportAllocations(state, allocations, "allocs_per_PlaySFX");
+    });
 }
 BENCHMARK(BM_PlaySFX);
 
@@ -67,17 +63,13 @@ void BM_AudioFrame(benchmark::State& state) {
     h.Step();
     h.engine().time.deltaTime = 1.0f / 60;
 
-    long allocations = 0;
     size_t next = 0;
-    for (auto _ : state) {
-        long before = bench::HeapAllocations();
+    bench::MeasureAllocations(state, "allocs_per_frame", [&] {
         sources[next]->Play();
         next = (next + 1) % sources.size();
         h.engine().time.frameCount++;
         audio.LateFrame(h.engine());
-        allocations += bench::HeapAllocations() - before;
-    }
-    bench::ReportAllocations(state, allocations, "allocs_per_frame");
+    });
 }
 BENCHMARK(BM_AudioFrame);
 

@@ -45,13 +45,9 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
         idle->StartCoroutine(idle->Tick());
     }
     h.Step(10);
-    long allocations = 0;
-    for (auto _ : state) {
-        long before = bench::HeapAllocations();
+    bench::MeasureAllocations(state, "allocs_per_frame", [&] {
         h.Step();
-        allocations += bench::HeapAllocations() - before;
-    }
-    bench::ReportAllocations(state, allocations, "allocs_per_frame");
+    });
 }
 BENCHMARK(BM_SteadyFrameAllocations);
 
@@ -79,13 +75,9 @@ void BM_PooledActivationFrameAllocations(benchmark::State& state) {
         h.Step();
     };
     for (int i = 0; i < 20; ++i) switchSome();
-    long allocations = 0;
-    for (auto _ : state) {
-        long before = bench::HeapAllocations();
+    bench::MeasureAllocations(state, "allocs_per_frame", [&] {
         switchSome();
-        allocations += bench::HeapAllocations() - before;
-    }
-    bench::ReportAllocations(state, allocations, "allocs_per_frame");
+    });
 }
 BENCHMARK(BM_PooledActivationFrameAllocations);
 
@@ -105,13 +97,9 @@ void BM_ManyRoutinesPerFrameAllocations(benchmark::State& state) {
         h.Step();
     };
     for (int i = 0; i < 10; ++i) frame();
-    long allocations = 0;
-    for (auto _ : state) {
-        long before = bench::HeapAllocations();
+    bench::MeasureAllocations(state, "allocs_per_frame", [&] {
         frame();
-        allocations += bench::HeapAllocations() - before;
-    }
-    bench::ReportAllocations(state, allocations, "allocs_per_frame");
+    });
 }
 BENCHMARK(BM_ManyRoutinesPerFrameAllocations);
 
@@ -123,13 +111,9 @@ void BM_ResourceLookupAllocations(benchmark::State& state) {
         state.SkipWithError("no such sound");
         return;
     }
-    long allocations = 0;
-    for (auto _ : state) {
-        long before = bench::HeapAllocations();
+    bench::MeasureAllocations(state, "allocs_per_lookup", [&] {
         benchmark::DoNotOptimize(platform::ResourceLoader::Load<platform::AudioClip>(path));
-        allocations += bench::HeapAllocations() - before;
-    }
-    bench::ReportAllocations(state, allocations, "allocs_per_lookup");
+    });
 }
 BENCHMARK(BM_ResourceLookupAllocations);
 

@@ -188,13 +188,9 @@ void BM_PhysicsSteadyStepAllocations(benchmark::State& state) {
     int step = 0;
     // A whole cycle first: the contact lists reach their largest size.
     for (; step < 2 * kHalfCycle; ++step) ours.Step(step);
-    long allocations = 0;
-    for (auto _ : state) {
-        long before = bench::HeapAllocations();
+    bench::MeasureAllocations(state, "allocs_per_step", [&] {
         ours.Step(step++);
-        allocations += bench::HeapAllocations() - before;
-    }
-    bench::ReportAllocations(state, allocations, "allocs_per_step");
+    });
 }
 BENCHMARK(BM_PhysicsSteadyStepAllocations)->Unit(benchmark::kMicrosecond);
 

@@ -22,13 +22,9 @@ void BM_SteadyMainFrameWithServicesAllocations(benchmark::State& state) {
         state.SkipWithError("the start-up sequence did not end");
         return;
     }
-    long allocations = 0;
-    for (auto _ : state) {
-        long before = bench::HeapAllocations();
+    bench::MeasureAllocations(state, "allocs_per_frame", [&] {
         h.Step();
-        allocations += bench::HeapAllocations() - before;
-    }
-    bench::ReportAllocations(state, allocations, "allocs_per_frame");
+    });
 }
 BENCHMARK(BM_SteadyMainFrameWithServicesAllocations);
 

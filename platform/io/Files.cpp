@@ -221,9 +221,15 @@ bool Delete(const fs::path& path) {
 }
 
 std::optional<fs::path> MoveAside(const fs::path& path, std::string_view label) {
+    std::string suffix = ".";
+    suffix += label;
+    suffix += '-';
+    const size_t stem = suffix.size();
     for (int n = 1; n < 100000; ++n) {
+        suffix.resize(stem);
+        suffix += std::to_string(n);
         fs::path target = path;
-        target += "." + std::string(label) + "-" + std::to_string(n);
+        target += suffix;
         if (NameTaken(target)) continue;
         // link + unlink never replaces an existing target, unlike rename.
         if (::link(path.c_str(), target.c_str()) == 0) {

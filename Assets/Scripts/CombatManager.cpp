@@ -739,7 +739,22 @@ void CombatManager::CombatStart() {
     for (const auto& list : {&combatInfo.allies, &combatInfo.enemies})
         for (const auto& ref : *list)
             if (Unit* u = ref.get()) u->SetColliderTrigger(false);
+    ReserveBattleRoutines();
     combatInfo.combat_start = true;
+}
+
+void CombatManager::ReserveBattleRoutines() {
+    // Every unit can die once and every tank has at most one shell in the air, so the routine
+    // frames for all of them at once, made here and handed back, keep the fight off the heap.
+    std::vector<Routine> frames;
+    frames.reserve(2 * (combatInfo.allies.size() + combatInfo.enemies.size()) + 1);
+    for (const auto& list : {&combatInfo.allies, &combatInfo.enemies})
+        for (const auto& ref : *list)
+            if (Unit* u = ref.get()) {
+                frames.push_back(u->DestroyCharacterCoroutine());
+                frames.push_back(u->TankAttackCoroutine());
+            }
+    frames.push_back(CombatOverCheck());
 }
 
 void CombatManager::Update() {

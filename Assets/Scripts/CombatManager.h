@@ -178,6 +178,7 @@ private:
     void AttachHPBar(Unit& u, const platform::Template* prefab, platform::Vec3 offset);
     void ShowUnitInfo(Unit& u, bool ally);
 
+    void ReserveBattleRoutines();
     void LogStageEvent(const char* name);
     void ShowNumber(const platform::Ref<platform::Text>& text, int32_t value);
 

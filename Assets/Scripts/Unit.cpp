@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "CombatManager.h"
 #include "GameManager.h"
@@ -166,8 +167,6 @@ void Unit::ApplyStats(float level_att, float level_def, float level_hp, float le
     attack_timer = unitStat.att_spd * Random::Range(0.8f, 1.0f);
 }
 
-Vec3 Unit::AttackPointPosition() const { return AttackPoint ? AttackPoint->position() : transform().position(); }
-
 void Unit::SetColliderTrigger(bool trigger) {
     if (Collider2D* c = col.get()) c->isTrigger = trigger;
 }
@@ -329,7 +328,14 @@ void Unit::OnCollisionStay2D(const Collision2D& collision) {
     if (attacking || !IsZero(hoepigidong) || IsZero(DesiredDirection)) return;
     Object* other = collision.other;
     if (!other || !other->CompareTag(tag())) return;
-    Unit* unit = other->GetComponent<Unit>();
+    // By exact type: this runs for every pair a crowd presses together, and a search by
+    // casting costs more than the rest of the rule.
+    Unit* unit = nullptr;
+    for (const auto& c : other->components())
+        if (typeid(*c) == typeid(Unit)) {
+            unit = static_cast<Unit*>(c.get());
+            break;
+        }
     if (!unit) return;
     Rigidbody2D* body = unit->rb.get();
     if (!body || body->GetBodyType() != RigidbodyType2D::Kinematic) return;

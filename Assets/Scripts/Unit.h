@@ -123,7 +123,15 @@ public:
 
     void SetOccupiedSlots(const std::vector<platform::Ref<GridSlot>>& slots);
 
-    platform::Vec3 AttackPointPosition() const;
+    // The target search asks this of every candidate at every tick: a unit at the root of
+    // the scene with its aim point as a direct child is worked out here, without the walk up
+    // the transforms.
+    platform::Vec3 AttackPointPosition() const {
+        const platform::Transform& own = transform();
+        if (AttackPoint && AttackPoint->parent() == &own && !own.parent())
+            return own.localPosition + platform::Vec3::Scale(AttackPoint->localPosition, own.localScale);
+        return AttackPoint ? AttackPoint->position() : own.position();
+    }
     // A trigger during deployment and after death, solid in battle.
     void SetColliderTrigger(bool trigger);
     float attackTimer() const { return attack_timer; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 
 #include "GameManager.h"
@@ -45,6 +46,16 @@ std::string WholeText(float v) { return std::to_string(Whole(v)); }
 // A price against a balance: plain when covered, red when not.
 std::string PriceText(int32_t price, bool affordable) {
     return affordable ? std::to_string(price) : "<color=#FF6767>" + std::to_string(price) + "</color>";
+}
+
+// The device's local date, "yyyy-MM-dd".
+std::string LocalDate() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return {};
+    char buffer[16];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
+    return buffer;
 }
 
 void SetAlpha(Image* image, float alpha) {
@@ -728,7 +739,214 @@ void CombatManager::CombatStart() {
     for (const auto& list : {&combatInfo.allies, &combatInfo.enemies})
         for (const auto& ref : *list)
             if (Unit* u = ref.get()) u->SetColliderTrigger(false);
+    ReserveBattleRoutines();
     combatInfo.combat_start = true;
+}
+
+void CombatManager::ReserveBattleRoutines() {
+    // Every unit can die once and every tank has at most one shell in the air, so the routine
+    // frames for all of them at once, made here and handed back, keep the fight off the heap.
+    std::vector<Routine> frames;
+    frames.reserve(2 * (combatInfo.allies.size() + combatInfo.enemies.size()) + 1);
+    for (const auto& list : {&combatInfo.allies, &combatInfo.enemies})
+        for (const auto& ref : *list)
+            if (Unit* u = ref.get()) {
+                frames.push_back(u->DestroyCharacterCoroutine());
+                frames.push_back(u->TankAttackCoroutine());
+            }
+    frames.push_back(CombatOverCheck());
+}
+
+void CombatManager::Update() {
+    if (!combatInfo.combat_start) return;
+    timer += Time::deltaTime();
+    if (timer > 2) {
+        timer = 0;
+        StartCoroutine(CombatOverCheck());
+    }
+}
+
+bool CombatManager::AliveCheck(const std::vector<Ref<Unit>>& unitList) {
+    for (const auto& ref : unitList)
+        if (const Unit* u = ref.get(); u && !u->unitStat.is_dead) return true;
+    return false;
+}
+
+Routine CombatManager::CombatOverCheck() {
+    float wait_seconds = 1;
+    if (AliveCheck(combatInfo.allies) && AliveCheck(combatInfo.enemies)) co_return;
+    co_await Seconds(0.15f);
+    {
+        bool enemiesLive = AliveCheck(combatInfo.enemies), alliesLive = AliveCheck(combatInfo.allies);
+        if (SoundManager* sound = Sound()) {
+            if (!enemiesLive)
+                sound->PlayBGM("bgm_battle_end_win");
+            else if (!alliesLive)
+                sound->PlayBGM("bgm_battle_end_lose");
+        }
+    }
+    co_await Seconds(0.4f);
+    wait_seconds = wait_seconds - 0.55f;
+    // From here on units stop acting and no further check starts.
+    combatInfo.combat_start = false;
+    combatInfo.combat_ended = true;
+    co_await Seconds(wait_seconds);
+    // The outcome is taken now: a side that lost its last unit meanwhile still counts.
+    bool enemiesLive = AliveCheck(combatInfo.enemies), alliesLive = AliveCheck(combatInfo.allies);
+    if (enemiesLive && alliesLive) co_return;
+    if (enemiesLive) {
+        LogStageEvent("StageFail");
+        OpenResultsPanel(false);
+        co_return;
+    }
+    if (GameManager* gm = Game()) {
+        auto& cleared = gm->saveData->clearedStages;
+        if (std::find(cleared.begin(), cleared.end(), currentSceneName) == cleared.end())
+            cleared.push_back(currentSceneName);
+        if (currentSceneName == "Stage_21") gm->saveData->cleared = LocalDate();
+    }
+    LogStageEvent("StageClear");
+    OpenResultsPanel(true);
+}
+
+void CombatManager::LogStageEvent(const char* name) {
+    GameManager* gm = Game();
+    int64_t difficulty = gm ? gm->saveData->difficulty : 0;
+    Analytics::LogEvent(name, {{"StageName", currentSceneName}, {"Difficulty", difficulty}});
+}
+
+// ---------------------------------------------------------------- results, refund and replay
+
+void CombatManager::ShowNumber(const Ref<Text>& text, int32_t value) {
+    if (Text* t = text.get()) t->text = std::to_string(value);
+}
+
+void CombatManager::OpenResultsPanel(bool victory) {
+    // A battle is settled into the save once.
+    if (settled_) return;
+    settled_ = true;
+    defeated_ = !victory;
+    GameManager* gm = Game();
+    SoundManager* sound = Sound();
+    if (sound) sound->PlayUISound("resultspanelsound");
+    if (Object* cover = CoverPanel.get()) cover->SetActive(true);
+    Ref<CombatManager> self = this;
+    if (Button* dev = Dev_Button.get()) {
+        dev->onClick.RemoveAllListeners();
+        dev->onClick.AddListener([self, victory] {
+            if (CombatManager* cm = self.get()) cm->DevButton(victory);
+        });
+    }
+    if (Text* title = ResultsTitle.get(); title && gm) title->text = gm->GetLocalizedText(victory ? "Victory" : "Defeat");
+    ShowNumber(SpentViolet, combatInfo.spent_violet);
+    ShowNumber(SpentSky, combatInfo.spent_sky);
+    auto goHome = [self] {
+        if (SoundManager* s = SoundManager::Instance.get()) s->PlaySceneChangeUI();
+        if (self) SceneManager::LoadScene("Main");
+    };
+    if (victory) {
+        ShowNumber(EarnedViolet, combatInfo.reward_violet);
+        ShowNumber(EarnedSky, combatInfo.reward_sky);
+        if (gm) {
+            gm->saveData->violetCrystal += combatInfo.reward_violet;
+            gm->saveData->skyCrystal += combatInfo.reward_sky;
+        }
+        if (Button* home = HomeButton_victory.get()) {
+            home->object().SetActive(true);
+            home->onClick.AddListener(goHome);
+        }
+        if (Button* home = HomeButton_defeat.get()) home->object().SetActive(false);
+        if (Button* recover = RewardAdButton.get()) recover->object().SetActive(false);
+    } else {
+        ShowNumber(EarnedViolet, 0);
+        ShowNumber(EarnedSky, 0);
+        if (Button* home = HomeButton_victory.get()) home->object().SetActive(false);
+        if (Button* home = HomeButton_defeat.get()) home->object().SetActive(true);
+        if (Button* recover = RewardAdButton.get()) {
+            recover->object().SetActive(true);
+            recover->interactable = true;
+        }
+        if (Button* home = HomeButton_defeat.get()) home->onClick.AddListener(goHome);
+        if (Button* recover = RewardAdButton.get())
+            recover->onClick.AddListener([self] {
+                if (CombatManager* cm = self.get()) cm->RecoverLostCrystals();
+            });
+    }
+    if (gm) {
+        GameManager::SaveData& save = *gm->saveData;
+        save.violetCrystal -= combatInfo.spent_violet;
+        save.skyCrystal -= combatInfo.spent_sky;
+        save.spent_violetCrystal += combatInfo.spent_violet;
+        save.spent_skyCrystal += combatInfo.spent_sky;
+        save.deployed_robot_purple_club += combatInfo.deployed_robot_purple_club;
+        save.deployed_robot_sky_fist += combatInfo.deployed_robot_sky_fist;
+        save.deployed_robot_purple_rifle += combatInfo.deployed_robot_purple_rifle;
+        save.deployed_tank_purple += combatInfo.deployed_tank_purple;
+        save.deployed_tank_sky += combatInfo.deployed_tank_sky;
+        for (const auto& ref : combatInfo.allies) {
+            const Unit* u = ref.get();
+            if (!u) continue;
+            const std::string& id = u->unitStat.character_id;
+            int32_t* kills = id == "robot_purple_club"    ? &save.kills_robot_purple_club
+                             : id == "robot_sky_fist"     ? &save.kills_robot_sky_fist
+                             : id == "robot_purple_rifle" ? &save.kills_robot_purple_rifle
+                             : id == "tank_purple"        ? &save.kills_tank_purple
+                             : id == "tank_sky"           ? &save.kills_tank_sky
+                                                          : nullptr;
+            int32_t* lost = id == "robot_purple_club"    ? &save.lost_robot_purple_club
+                            : id == "robot_sky_fist"     ? &save.lost_robot_sky_fist
+                            : id == "robot_purple_rifle" ? &save.lost_robot_purple_rifle
+                            : id == "tank_purple"        ? &save.lost_tank_purple
+                            : id == "tank_sky"           ? &save.lost_tank_sky
+                                                         : nullptr;
+            if (!kills) continue;
+            *kills += u->unitStat.kills;
+            if (u->unitStat.is_dead) *lost += 1;
+        }
+        gm->SaveProgress();
+    }
+    if (Object* panel = ResultsPanel.get()) panel->SetActive(true);
+}
+
+void CombatManager::RecoverLostCrystals() {
+    Button* recover = RewardAdButton.get();
+    // Only the spending of a settled defeat comes back, and only once.
+    if (recovered || !settled_ || !defeated_) {
+        if (recover) recover->interactable = false;
+        return;
+    }
+    if (SoundManager* sound = Sound()) sound->PlayUISound("click");
+    if (GameManager* gm = Game()) {
+        gm->saveData->violetCrystal += combatInfo.spent_violet;
+        gm->saveData->skyCrystal += combatInfo.spent_sky;
+        gm->SaveProgress();
+    }
+    ShowNumber(EarnedViolet, combatInfo.spent_violet);
+    ShowNumber(EarnedSky, combatInfo.spent_sky);
+    recovered = true;
+    if (recover) recover->interactable = false;
+}
+
+void CombatManager::DevButton(bool victory) {
+    // Once per battle, and only for a battle the results have settled.
+    if (!settled_ || replaying_) return;
+    replaying_ = true;
+    if (GameManager* gm = Game()) {
+        GameManager::SaveData& save = *gm->saveData;
+        // A defeat whose spending was already refunded is not refunded again.
+        if (!recovered) {
+            save.violetCrystal += combatInfo.spent_violet;
+            save.skyCrystal += combatInfo.spent_sky;
+        }
+        if (victory) {
+            save.violetCrystal -= combatInfo.reward_violet;
+            save.skyCrystal -= combatInfo.reward_sky;
+            std::erase(save.clearedStages, currentSceneName);
+        }
+        recovered = true;
+        gm->SaveProgress();
+    }
+    SceneManager::LoadScene(currentSceneName);
 }
 
 // ---------------------------------------------------------------- retreat

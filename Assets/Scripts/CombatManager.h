@@ -1,7 +1,8 @@
 #pragma once
 // The battle of one stage scene: the record of the running battle, every object of the battle
-// screen, the stage's enemies, deployment with its cost accounting, the sliding panels, the
-// target search and the retreat. One manager per stage scene, found by the tag "CombatManager".
+// screen, the stage's enemies, deployment with its cost accounting, the start of the battle and
+// its end check, the results with the refund, the sliding panels, the target search and the
+// retreat. One manager per stage scene, found by the tag "CombatManager".
 #include <cstdint>
 #include <set>
 #include <string>
@@ -110,6 +111,8 @@ public:
     platform::Ref<Unit> selected_ally;
 
     void Start() override;
+    // The running battle's clock: an end check every 2 seconds.
+    void Update() override;
 
     // ---- deployment and cost accounting
     void SelectUnit(const std::string& unit_id, platform::Image* img);
@@ -128,8 +131,15 @@ public:
     void PlaceEnemies(const std::string& sceneName);
     void MakeSquad_Six(float start_x, float start_y, const std::string& boss);
 
-    // ---- battle start
+    // ---- battle start and end check
     void CombatStart();
+    platform::Routine CombatOverCheck();
+    static bool AliveCheck(const std::vector<platform::Ref<Unit>>& unitList);
+
+    // ---- results, refund and developer replay
+    void OpenResultsPanel(bool victory);
+    void RecoverLostCrystals();
+    void DevButton(bool victory);
 
     // ---- retreat
     void OpenConfirmPanel(const std::string& confirm_what);
@@ -168,6 +178,15 @@ private:
     void AttachHPBar(Unit& u, const platform::Template* prefab, platform::Vec3 offset);
     void ShowUnitInfo(Unit& u, bool ally);
 
+    void ReserveBattleRoutines();
+    void LogStageEvent(const char* name);
+    void ShowNumber(const platform::Ref<platform::Text>& text, int32_t value);
+
     platform::Ref<platform::Object> canvas_;
     std::set<std::string> reported_;
+    // The battle was settled into the save, and the developer replay was asked for: each
+    // happens once per battle.
+    bool settled_ = false;
+    bool defeated_ = false;
+    bool replaying_ = false;
 };

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "CombatManager.h"
 #include "GameManager.h"
 #include "GridManager.h"
 #include "GridSlot.h"
 #include "HPBarManager.h"
+#include "ProjectilePool.h"
+#include "SoundManager.h"
 #include "platform/EntryPoints.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -15,6 +18,7 @@
 #include "platform/core/Registry.h"
 #include "platform/input/Input.h"
 #include "platform/io/Template.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/services/CrashReporter.h"
@@ -30,7 +34,34 @@ const ComponentType<Unit> kUnitType("Unit", [](auto& t) {
     t.Field("height", &Unit::height);
     t.Field("adjust_x", &Unit::adjust_x);
     t.Field("adjust_y", &Unit::adjust_y);
+    t.Operation("AttackStartSound", &Unit::AttackStartSound);
+    t.Operation("AttackStart", &Unit::AttackStart);
+    t.Operation("AttackStart_tank", &Unit::AttackStart_tank);
+    t.Operation("AttackStart_rifle", &Unit::AttackStart_rifle);
+    t.Operation("AttackStart_shotgun", &Unit::AttackStart_shotgun);
+    t.Operation("OnAttackEnd", &Unit::OnAttackEnd);
 });
+
+// The decision tick's period, in seconds of frame time.
+constexpr float kTickPeriod = 0.1f;
+// Below this squared length a direction counts as none.
+constexpr float kZeroSquared = 9.9999994e-11f;
+// An evasion lasts a little over this much physics time.
+constexpr float kEvasionTime = 0.3f;
+// The tank's shell explodes this long after the shot.
+constexpr float kShellDelay = 0.15f;
+
+bool IsZero(Vec2 v) { return v.x * v.x + v.y * v.y < kZeroSquared; }
+
+Vec2 Normalized(Vec2 v, float minLength) {
+    float len = std::sqrt(v.x * v.x + v.y * v.y);
+    return len > minLength ? Vec2{v.x / len, v.y / len} : Vec2{};
+}
+
+float Squared2D(Vec3 a, Vec3 b) {
+    float dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
 
 // Upgrade levels and difficulty steps count within these limits, whatever the save says.
 constexpr int kMaxLevel = 5;
@@ -89,6 +120,8 @@ void Unit::Start() {
 void Unit::InitializeIdAndIdentity(const std::string& id, bool ally) {
     unitStat.character_id = id;
     unitStat.is_ally = ally;
+    farthestSearch_ = id == "turtle_sniper";
+    strikesUpward_ = id == "robot_purple_club";
     if (ally)
         InitializeStat();
     else
@@ -133,8 +166,6 @@ void Unit::ApplyStats(float level_att, float level_def, float level_hp, float le
     unitStat.hp = unitStat.max_hp;
     attack_timer = unitStat.att_spd * Random::Range(0.8f, 1.0f);
 }
-
-Vec3 Unit::AttackPointPosition() const { return AttackPoint ? AttackPoint->position() : transform().position(); }
 
 void Unit::SetColliderTrigger(bool trigger) {
     if (Collider2D* c = col.get()) c->isTrigger = trigger;
@@ -189,7 +220,128 @@ void Unit::Update() {
     }
     CombatManager* cm = combatManager.get();
     if (!cm || !cm->combatInfo.combat_start || unitStat.is_dead) return;
-    // The decision tick and the hit-flash decay of the running battle follow here.
+    const float dt = Time::deltaTime();
+    update_timer += dt;
+    if (first_attack) attack_timer += dt;
+    if (update_timer > kTickPeriod) {
+        update_timer = 0;
+        DecisionTick();
+    }
+    if (flash > 0) {
+        flash -= 10 * dt;
+        if (SpriteRenderer* renderer = sr.get()) {
+            renderer->GetPropertyBlock(mpb);
+            mpb.SetFloat(HitFlashID, flash);
+            renderer->SetPropertyBlock(mpb);
+        }
+    }
+}
+
+void Unit::SetStatus(int status) {
+    if (Animator* a = animator.get()) a->SetInteger("status", status);
+}
+
+void Unit::SetBodyType(RigidbodyType2D type) {
+    if (Rigidbody2D* body = rb.get(); body && body->GetBodyType() != type) body->SetBodyType(type);
+}
+
+const std::vector<Ref<Unit>>& Unit::Opponents() const {
+    static const std::vector<Ref<Unit>> kNone;
+    CombatManager* cm = combatManager.get();
+    if (!cm) return kNone;
+    return unitStat.is_ally ? cm->combatInfo.enemies : cm->combatInfo.allies;
+}
+
+bool Unit::TargetInRange() const { return target_obj && closest_distance <= unitStat.range * unitStat.range; }
+
+void Unit::DecisionTick() {
+    CombatManager* cm = combatManager.get();
+    if (farthestSearch_)
+        cm->FindFarthestTarget(this, cm->combatInfo.allies);
+    else
+        cm->FindClosestTarget(this, Opponents());
+
+    Unit* target = target_obj.get();
+    if (!target) {
+        SetBodyType(RigidbodyType2D::Kinematic);
+        DesiredDirection = {};
+        // Leaving an attack clip before its end event would leave the unit attacking for good.
+        attacking = false;
+        SetStatus(0);
+    } else if (attacking) {
+        SetBodyType(RigidbodyType2D::Kinematic);
+        DesiredDirection = {};
+    } else if (closest_distance <= unitStat.range * unitStat.range) {
+        SetBodyType(RigidbodyType2D::Kinematic);
+        DesiredDirection = {};
+        SetStatus(0);
+        first_attack = true;
+        if (attack_timer >= unitStat.att_spd) {
+            attacking = true;
+            hoepigidong = {};
+            SetStatus(AttackDirection(*target));
+            attack_timer -= unitStat.att_spd;
+        }
+    } else {
+        if (attack_timer > unitStat.att_spd) attack_timer = unitStat.att_spd;
+        SetBodyType(RigidbodyType2D::Dynamic);
+        DesiredDirection = ToTarget.x * ToTarget.x + ToTarget.y * ToTarget.y > 0.001f ? Normalized(ToTarget, 0) : Vec2{};
+        SetStatus(1);
+    }
+}
+
+int Unit::AttackDirection(const Unit& target) const {
+    Vec3 to = target.AttackPointPosition();
+    Vec3 from = transform().position();
+    float dx = to.x - from.x, dy = to.y - from.y;
+    if (unitStat.is_ally && unitStat.range > 3) {
+        if (std::fabs(dx) < 0.01f) return dy > 0 ? 4 : 6;
+        float r = std::fabs(dy / dx);
+        if (r > 0.6f) return dy >= 0 ? 4 : 6;
+        return 2;
+    }
+    if (unitStat.is_ally && strikesUpward_) return dy > 0 ? 4 : 2;
+    return 2;
+}
+
+void Unit::FixedUpdate() {
+    CombatManager* cm = combatManager.get();
+    if (!cm || !cm->combatInfo.combat_start || attacking || unitStat.is_dead) return;
+    Rigidbody2D* body = rb.get();
+    if (!body) return;
+    const float step = Time::fixedDeltaTime();
+    if (IsZero(hoepigidong)) {
+        body->MovePosition(body->position() + DesiredDirection * (speed * step));
+        return;
+    }
+    hoepi_timer += step;
+    Vec2 dir = Normalized(DesiredDirection * 0.5f + hoepigidong, 0.00001f);
+    body->MovePosition(body->position() + dir * (speed * step));
+    if (hoepi_timer > kEvasionTime) {
+        hoepi_timer = 0;
+        hoepigidong = {};
+    }
+}
+
+void Unit::OnCollisionStay2D(const Collision2D& collision) {
+    // The cheap tests first: this runs for every touching pair at every step.
+    if (attacking || !IsZero(hoepigidong) || IsZero(DesiredDirection)) return;
+    Object* other = collision.other;
+    if (!other || !other->CompareTag(tag())) return;
+    // By exact type: this runs for every pair a crowd presses together, and a search by
+    // casting costs more than the rest of the rule.
+    Unit* unit = nullptr;
+    for (const auto& c : other->components())
+        if (typeid(*c) == typeid(Unit)) {
+            unit = static_cast<Unit*>(c.get());
+            break;
+        }
+    if (!unit) return;
+    Rigidbody2D* body = unit->rb.get();
+    if (!body || body->GetBodyType() != RigidbodyType2D::Kinematic) return;
+    // A quarter turn of the course, clockwise or counter-clockwise.
+    Vec2 d = DesiredDirection;
+    hoepigidong = Random::value() < 0.5f ? Vec2{d.y, -d.x} : Vec2{-d.y, d.x};
 }
 
 void Unit::LateUpdate() {
@@ -220,6 +372,88 @@ void Unit::LateUpdate() {
         else if (!right && sx == -1)
             sx = 1;
     }
+}
+
+// ---------------------------------------------------------------- attacks
+
+// A unit that has died still plays out its attack clip; its blows and shots land nowhere.
+void Unit::AttackStartSound() {
+    if (unitStat.is_dead || !target_obj) return;
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySFX(unitStat.character_id);
+}
+
+void Unit::AttackStart() {
+    if (unitStat.is_dead || !TargetInRange()) return;
+    target_obj->GetDamage(unitStat.att, this);
+}
+
+void Unit::AttackStart_tank() {
+    if (unitStat.is_dead || !TargetInRange()) return;
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySFX(unitStat.character_id);
+    StartCoroutine(TankAttackCoroutine());
+}
+
+float Unit::SplashDamage(float dist) const {
+    float att = unitStat.att;
+    float k = std::min(dist, 1.0f);
+    return att + k * (0.2f * att - att);
+}
+
+Routine Unit::TankAttackCoroutine() {
+    co_await Seconds(kShellDelay);
+    // The target of this moment: a tick during the wait may have changed it, or it may have died.
+    Unit* target = target_obj.get();
+    if (!target) co_return;
+    Vec3 aim = target->AttackPointPosition();
+    Vec2 p = Random::insideUnitCircle();
+    float v = Random::value();
+    Vec3 centre{aim.x + p.x * v * 0.4f, aim.y + p.y * v * 0.4f, aim.z};
+    if (ProjectilePool* pool = ProjectilePool::Instance.get()) pool->UsePotan(centre);
+    // By index: a hit may not change the list, but this keeps the walk safe if it ever does.
+    const std::vector<Ref<Unit>>& list = Opponents();
+    for (size_t i = 0; i < list.size(); ++i) {
+        Unit* u = list[i].get();
+        if (!u || u->unitStat.is_dead) continue;
+        float d2 = Squared2D(u->transform().position(), centre);
+        if (d2 <= 1) u->GetDamage(SplashDamage(std::sqrt(d2)), this);
+    }
+}
+
+void Unit::AttackStart_rifle() {
+    if (unitStat.is_dead || !TargetInRange()) return;
+    Unit* target = target_obj.get();
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySFX(unitStat.character_id);
+    Vec3 aim = target->AttackPointPosition();
+    Vec2 p = Random::insideUnitCircle();
+    float v = Random::value();
+    const float side = unitStat.is_ally ? -0.3f : 0.3f;
+    Vec3 at{aim.x + side + p.x * v * 0.2f, aim.y + p.y * v * 0.2f, aim.z};
+    if (ProjectilePool* pool = ProjectilePool::Instance.get()) pool->UseBullet(at, unitStat.is_ally);
+    target->GetDamage(unitStat.att, this);
+}
+
+void Unit::AttackStart_shotgun() {
+    if (unitStat.is_dead || !TargetInRange()) return;
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySFX(unitStat.character_id);
+    Vec3 centre = target_obj->AttackPointPosition();
+    const float side = unitStat.is_ally ? -0.3f : 0.3f;
+    ProjectilePool* pool = ProjectilePool::Instance.get();
+    const std::vector<Ref<Unit>>& list = Opponents();
+    for (size_t i = 0; i < list.size(); ++i) {
+        Unit* u = list[i].get();
+        if (!u || u->unitStat.is_dead) continue;
+        Vec3 aim = u->AttackPointPosition();
+        float d2 = Squared2D(aim, centre);
+        if (d2 > 1) continue;
+        Vec2 p = Random::insideUnitCircle();
+        if (pool) pool->UseBullet({aim.x + side + p.x * 0.2f, aim.y + p.y * 0.2f, aim.z}, unitStat.is_ally);
+        u->GetDamage(SplashDamage(std::sqrt(d2)), this);
+    }
+}
+
+void Unit::OnAttackEnd() {
+    attacking = false;
+    SetStatus(0);
 }
 
 // ---------------------------------------------------------------- grid and drag

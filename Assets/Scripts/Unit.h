@@ -1,6 +1,7 @@
 #pragma once
 // One robot, tank, turtle or rhino on the battle field: its live stats, damage and death, its
-// place on the grid, and the player's drag of a placed own unit before the battle.
+// decisions, movement and attacks in the battle, its place on the grid, and the player's drag of
+// a placed own unit before the battle.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -18,6 +19,10 @@
 
 class CombatManager;
 class GridSlot;
+
+namespace platform {
+struct Collision2D;
+}
 
 class Unit : public platform::Component {
 public:
@@ -97,6 +102,8 @@ public:
 
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionStay2D(const platform::Collision2D& collision) override;
     void LateUpdate() override;
 
     void InitializeIdAndIdentity(const std::string& id, bool ally);
@@ -104,13 +111,46 @@ public:
     void InitializeStat_enemy();
     void GetDamage(float damage, Unit* attackingUnit);
     platform::Routine DestroyCharacterCoroutine();
+
+    // ---- attacks, called by the attack animations' events
+    void AttackStartSound();
+    void AttackStart();
+    void AttackStart_tank();
+    void AttackStart_rifle();
+    void AttackStart_shotgun();
+    void OnAttackEnd();
+    platform::Routine TankAttackCoroutine();
+
     void SetOccupiedSlots(const std::vector<platform::Ref<GridSlot>>& slots);
 
-    platform::Vec3 AttackPointPosition() const;
+    // The target search asks this of every candidate at every tick: a unit at the root of
+    // the scene with its aim point as a direct child is worked out here, without the walk up
+    // the transforms.
+    platform::Vec3 AttackPointPosition() const {
+        const platform::Transform& own = transform();
+        if (AttackPoint && AttackPoint->parent() == &own && !own.parent())
+            return own.localPosition + platform::Vec3::Scale(AttackPoint->localPosition, own.localScale);
+        return AttackPoint ? AttackPoint->position() : own.position();
+    }
     // A trigger during deployment and after death, solid in battle.
     void SetColliderTrigger(bool trigger);
     float attackTimer() const { return attack_timer; }
     float flashValue() const { return flash; }
+    bool isAttacking() const { return attacking; }
+    platform::Vec2 desiredDirection() const { return DesiredDirection; }
+    platform::Vec2 evasion() const { return hoepigidong; }
+    float evasionTimer() const { return hoepi_timer; }
+    float updateTimer() const { return update_timer; }
+    bool firstAttack() const { return first_attack; }
+    // For tests that set up one moment of a battle.
+    void SetBattleState(float attackTimer, float updateTimer, bool isAttacking, platform::Vec2 evasionDirection = {},
+                        float evasionTimer = 0) {
+        attack_timer = attackTimer;
+        update_timer = updateTimer;
+        attacking = isAttacking;
+        hoepigidong = evasionDirection;
+        hoepi_timer = evasionTimer;
+    }
     CombatManager* manager() const { return combatManager.get(); }
 
     bool ReceivesPointerEvents() const override { return true; }
@@ -119,6 +159,16 @@ public:
     void OnPointerUp(const platform::PointerEventData& eventData) override;
 
 private:
+    // The decision of the running battle, every 0.1 s.
+    void DecisionTick();
+    // The "status" of an attack toward the target: 2 to the side, 4 upward, 6 downward.
+    int AttackDirection(const Unit& target) const;
+    void SetStatus(int status);
+    void SetBodyType(platform::RigidbodyType2D type);
+    bool TargetInRange() const;
+    // The opposite side's list; empty without a battle manager.
+    const std::vector<platform::Ref<Unit>>& Opponents() const;
+    float SplashDamage(float dist) const;
     void ApplyStats(float level_att, float level_def, float level_hp, float level_range, float level_att_spd);
     // The pointer's world point at depth 0; false for a screen without height or a point that
     // is not finite (a minimised window).
@@ -131,4 +181,7 @@ private:
     bool DragPointerHeld() const;
 
     int dragPointerId_ = 0;
+    // From the character id, set once: the sniper aims at the farthest, the club also strikes upward.
+    bool farthestSearch_ = false;
+    bool strikesUpward_ = false;
 };

@@ -149,6 +149,9 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     rb.world_ = this;
     rb.worldIndex_ = int(bodies_.size());
     bodies_.push_back(&rb);
+    // Room for every touching pair bodies of these sizes can form (about six neighbours each),
+    // made while bodies arrive rather than in a step where a crowd first presses together.
+    if (touching_.capacity() < 4 * bodies_.size()) touching_.reserve(8 * bodies_.size());
     rb.transformAt_ = at;
     rb.bodyAt_ = FromB2(def.position);
     rb.hasMove_ = false;

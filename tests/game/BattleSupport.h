@@ -19,9 +19,13 @@
 #include "GridSlot.h"
 #include "HPBar.h"
 #include "HPBarManager.h"
+#include "ProjectilePool.h"
+#include "SoundManager.h"
 #include "Unit.h"
 #include "harness/Harness.h"
 #include "platform/EntryPoints.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/io/Json.h"
 #include "platform/io/Template.h"
 
@@ -151,6 +155,54 @@ public:
             if (o->name == "UISound" && o->IsAlive())
                 n += seen_.insert({o->handleSlot(), o->handleGeneration()}).second;
         return n;
+    }
+    // Places one unit of a type from the units panel, as the player does.
+    bool DeployType(const std::string& buttonName) { return Select(buttonName) && Deploy(); }
+    // The advance button; true when the battle runs.
+    bool Advance() { return Click("MenuPanel/AdvanceButton") && cm().combatInfo.combat_start; }
+    bool ResultsShown() { return cm().ResultsPanel && cm().ResultsPanel->activeSelf(); }
+    // Runs the battle until the results panel opens, at most the given seconds of game time.
+    // Fails the test when a living unit is found attacking outside an attack animation, which
+    // would stand it still for the rest of the battle.
+    bool FightToResults(float maxSeconds) {
+        for (float t = 0; t < maxSeconds && !ResultsShown(); t += h.frameDelta()) {
+            h.Step();
+            if (!ResultsShown()) CheckNobodyFrozen();
+        }
+        return ResultsShown();
+    }
+    void CheckNobodyFrozen() {
+        for (const auto* list : {&cm().combatInfo.allies, &cm().combatInfo.enemies})
+            for (const auto& ref : *list) {
+                Unit* u = ref.get();
+                if (!u || u->unitStat.is_dead || !u->isAttacking()) continue;
+                auto* a = u->GetComponent<platform::Animator>();
+                std::string_view state = a ? a->currentStateName() : std::string_view{};
+                if (state.substr(0, 6) != "Attack")
+                    ADD_FAILURE() << u->unitStat.character_id << " attacks in the state '" << state << "'";
+            }
+    }
+    // Kills a unit the way a hit does, crediting nobody.
+    static void Kill(Unit* u) {
+        if (u) u->GetDamage(1e9f, nullptr);
+    }
+    size_t Living(bool allies) {
+        size_t n = 0;
+        for (const auto& u : allies ? cm().combatInfo.allies : cm().combatInfo.enemies) n += u && !u->unitStat.is_dead;
+        return n;
+    }
+    int Status(Unit* u) { return u->GetComponent<platform::Animator>()->GetInteger("status"); }
+    // Sources of the sound manager playing this clip now.
+    int Playing(const std::string& clip) {
+        const auto* c = platform::ResourceLoader::Load<platform::AudioClip>("sound/" + clip);
+        int n = 0;
+        for (platform::AudioSource* s : platform::AudioSystem::Of(h.engine()).playing()) n += s->clip == c;
+        return n;
+    }
+    const platform::AudioClip* Music() {
+        std::vector<platform::AudioSource*> sources;
+        SoundManager::Instance->object().GetComponents(sources);
+        return sources.empty() ? nullptr : sources.front()->clip;
     }
     platform::Text* Text(const std::string& canvasPath) { return h.Get<platform::Text>("Canvas/" + canvasPath); }
     platform::Button* ButtonAt(const std::string& canvasPath) { return h.Get<platform::Button>("Canvas/" + canvasPath); }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the unit animation controllers and clips under resources/Animations/.
+"""Writes the unit and effect animation controllers and clips under resources/Animations/.
 
     python3 tools/animgen/animgen.py            # regenerate the files and the table in README.md
     python3 tools/animgen/animgen.py --check    # fail if the committed files differ from the generator
@@ -10,6 +10,9 @@ Every unit type gets one controller, "Animations/<id>", with the integer paramet
 state for each value the unit code sets: 0 idle, 1 move, 2 attack to the side, 4 attack upward,
 6 attack downward. Every attack clip ends with OnAttackEnd, which hands the unit back to its
 decision tick; a status without such a state would leave the unit attacking for ever.
+
+The two pooled battle effects, "Animations/bullet_hit" and "Animations/explosion", have one state
+each that plays once and ends with OnEffectEnd, which hands the effect back to its pool.
 """
 
 import argparse
@@ -51,6 +54,13 @@ SOUND_IMPACT = {"club": 0.22, "fist": 0.06, "rhino": 0.27, "king": 0.1}
 
 IDLE_RATE = 2
 ATTACK_RATE = 8
+
+# The pooled effects: (frame rate, frames). The explosion is the shell's splash, about 1.9 world
+# units across; the hit effect is a short spark where a shot lands.
+EFFECTS = {
+    "bullet_hit": (16, ["Sprites/Effects/bullet_hit_%d" % i for i in range(3)]),
+    "explosion": (12, ["Sprites/Effects/explosion_%d" % i for i in range(6)]),
+}
 
 
 class UnitType:
@@ -185,6 +195,17 @@ def build():
         rows.append("| `%s` | %s | %s fps | %s fps | %s s | %s | %s | %s s |"
                     % (uid, t.kind, num(IDLE_RATE), num(t.move_rate), num(side.length()), events, aimed,
                        num(cooldowns[uid])))
+
+    for name, (rate, frames) in EFFECTS.items():
+        for f in frames:
+            if not os.path.exists(os.path.join(RES, f + ".svg")):
+                raise SystemExit("%s: no sprite %s" % (name, f))
+        clip = Clip(rate, False, frames)
+        clip.events.append((clip.length(), "OnEffectEnd"))
+        files["Clips/%s.json" % name] = clip.text()
+        files["%s.json" % name] = "\n".join([
+            "{", '  "defaultState": "Play",', '  "states": [',
+            '    { "name": "Play", "clip": "Animations/Clips/%s" }' % name, "  ]", "}", ""])
     return files, rows
 
 
@@ -230,7 +251,8 @@ def main():
     if new_readme != readme:
         with open(README, "w", encoding="utf-8") as f:
             f.write(new_readme)
-    print("%d controllers, %d clips" % (len(OWN_IDS + ENEMY_IDS), len(wanted) - len(OWN_IDS + ENEMY_IDS)))
+    controllers = len(OWN_IDS + ENEMY_IDS) + len(EFFECTS)
+    print("%d controllers, %d clips" % (controllers, len(wanted) - controllers))
 
 
 if __name__ == "__main__":

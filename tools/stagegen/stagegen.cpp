@@ -1,5 +1,6 @@
 // Writes the battle's scenes and templates from the tables below: the 21 stage scenes, the
-// shared battle screen, the unit templates, the HP bars, the grid cell and the trash bin.
+// shared battle screen, the unit templates, the HP bars, the grid cell, the trash bin and the
+// two pooled effects.
 // (The units' animations are tools/animgen's.)
 //
 //   stagegen RESOURCES_DIR          rewrite the files
@@ -101,6 +102,9 @@ const UnitType kUnits[] = {
 constexpr int kCellOrder = -10000;
 constexpr int kTrashBinOrder = -9000;
 constexpr int kGroundOrder = -20000;
+// Effects show over every unit; an explosion over the hits it covers.
+constexpr int kHitEffectOrder = 10000;
+constexpr int kExplosionOrder = 10001;
 
 const char* const kOwnButtons[][2] = {{"RobotPurpleClubButton", "robot_purple_club"},
                                       {"RobotPurpleRifleButton", "robot_purple_rifle"},
@@ -371,6 +375,17 @@ J TrashBinTemplate() {
     return root;
 }
 
+// A pooled effect: its sprite, its one-shot animation (tools/animgen) and its component.
+J EffectTemplate(const char* name, const char* firstFrame, const char* controller, const char* component, int order) {
+    J root;
+    root["name"] = name;
+    root["components"] = J::array({J{{"type", "SpriteRenderer"}, {"sprite", std::string("Sprites/Effects/") + firstFrame},
+                                     {"sortingOrder", order}},
+                                   J{{"type", "Animator"}, {"controller", std::string("Animations/") + controller}},
+                                   J{{"type", component}}});
+    return root;
+}
+
 // ---------------------------------------------------------------- scenes
 
 J StageScene(const Stage& s) {
@@ -412,6 +427,8 @@ J StageScene(const Stage& s) {
                                                    {"start_x", s.startX},
                                                    {"start_y", s.startY}}})}});
     objects.push_back(J{{"name", "HPBarManager"}, {"components", J::array({J{{"type", "HPBarManager"}}})}});
+    // Its hit effects and explosions become its children when the scene starts.
+    objects.push_back(J{{"name", "ProjectilePool"}, {"components", J::array({J{{"type", "ProjectilePool"}}})}});
     return J{{"objects", objects}};
 }
 
@@ -513,6 +530,10 @@ std::vector<File> Generate() {
     files.push_back({"Prefabs/HPBar_red.json", Text(HPBarTemplate("HPBar_red", "hpbar_fill_red"))});
     files.push_back({"Prefabs/EmptyGrid.json", Text(CellTemplate())});
     files.push_back({"Prefabs/TrashBin.json", Text(TrashBinTemplate())});
+    files.push_back({"Prefabs/bullet_prefab.json",
+                     Text(EffectTemplate("bullet", "bullet_hit_0", "bullet_hit", "Bullet", kHitEffectOrder))});
+    files.push_back({"Prefabs/potan_prefab.json",
+                     Text(EffectTemplate("potan", "explosion_0", "explosion", "Potan", kExplosionOrder))});
     for (const UnitType& u : kUnits) files.push_back({std::string("Prefabs/") + u.id + "_prefab.json", Text(UnitTemplate(u))});
     for (const Stage& s : kStages)
         files.push_back({"scenes/Stage_" + std::to_string(s.number) + ".json", Text(StageScene(s))});

@@ -1070,71 +1070,44 @@ void CombatManager::ShowUnitInfo(Unit& u, bool ally) {
 }
 
 Routine CombatManager::UnitInfoPanelControl(bool opening, Ref<Unit> unit) {
-    if (is_moving) co_return;
-    is_moving = true;
-    Ref<Object> panel = UnitInfoPanel;
-    if (!panel) {
-        is_moving = false;
-        co_return;
-    }
-    Vec2 p = panel->transform().anchoredPosition;
-    if (Unit* u = unit.get(); opening && u) {
-        if (u->unitStat.is_dead) {
-            is_moving = false;
-            co_return;
-        }
-        selectedUnit = u;
-        ShowUnitInfo(*u, false);
-        if (p.y < 0) {  // already open: new content, no slide
-            is_moving = false;
-            co_return;
-        }
-        if (SoundManager* sound = Sound()) sound->PlayUISound("click");
-    } else {
-        selectedUnit = nullptr;
-    }
-    // During the deployment the information panel and the menu panel change places.
-    if (combatInfo.deploying()) StartCoroutine(MenuPanelControl());
-    PanelSlide slide{p, {p.x, -p.y}};
-    slide.Step(panel->transform());
-    while (true) {
-        co_await NextFrame();
-        if (!panel) break;
-        if (slide.Done()) {
-            panel->transform().anchoredPosition = slide.target;
-            break;
-        }
-        slide.Step(panel->transform());
-    }
-    is_moving = false;
+    return SlideUnitInfoPanel(false, opening, std::move(unit));
 }
 
 Routine CombatManager::UnitInfoPanelControl_Allies(bool opening, Ref<Unit> unit) {
-    if (is_moving_ally) co_return;
     // During the deployment a press on an own unit starts a drag instead.
-    if (combatInfo.deploying()) co_return;
-    is_moving_ally = true;
-    Ref<Object> panel = UnitInfoPanel_ally;
+    if (combatInfo.deploying()) return {};
+    return SlideUnitInfoPanel(true, opening, std::move(unit));
+}
+
+// The enemy and the ally information panels slide the same way, each with its own flag and
+// selection; only the enemy panel trades places with the menu panel during the deployment.
+Routine CombatManager::SlideUnitInfoPanel(bool ally, bool opening, Ref<Unit> unit) {
+    bool& moving = ally ? is_moving_ally : is_moving;
+    Ref<Unit>& selected = ally ? selected_ally : selectedUnit;
+    if (moving) co_return;
+    moving = true;
+    Ref<Object> panel = ally ? UnitInfoPanel_ally : UnitInfoPanel;
     if (!panel) {
-        is_moving_ally = false;
+        moving = false;
         co_return;
     }
     Vec2 p = panel->transform().anchoredPosition;
     if (Unit* u = unit.get(); opening && u) {
         if (u->unitStat.is_dead) {
-            is_moving_ally = false;
+            moving = false;
             co_return;
         }
-        selected_ally = u;
-        ShowUnitInfo(*u, true);
-        if (p.y < 0) {
-            is_moving_ally = false;
+        selected = u;
+        ShowUnitInfo(*u, ally);
+        if (p.y < 0) {  // already open: new content, no slide
+            moving = false;
             co_return;
         }
         if (SoundManager* sound = Sound()) sound->PlayUISound("click");
     } else {
-        selected_ally = nullptr;
+        selected = nullptr;
     }
+    if (!ally && combatInfo.deploying()) StartCoroutine(MenuPanelControl());
     PanelSlide slide{p, {p.x, -p.y}};
     slide.Step(panel->transform());
     while (true) {
@@ -1146,7 +1119,7 @@ Routine CombatManager::UnitInfoPanelControl_Allies(bool opening, Ref<Unit> unit)
         }
         slide.Step(panel->transform());
     }
-    is_moving_ally = false;
+    moving = false;
 }
 
 void CombatManager::UpdateUnitHP(Unit* unit) {

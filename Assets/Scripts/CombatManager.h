@@ -177,6 +177,7 @@ private:
     platform::Ref<platform::Object> LookupPanel(const platform::Ref<platform::Object>& parent, const char* child);
     void AttachHPBar(Unit& u, const platform::Template* prefab, platform::Vec3 offset);
     void ShowUnitInfo(Unit& u, bool ally);
+    platform::Routine SlideUnitInfoPanel(bool ally, bool opening, platform::Ref<Unit> unit);
 
     void ReserveBattleRoutines();
     void LogStageEvent(const char* name);

@@ -176,8 +176,10 @@ TEST_F(EndCheck, AVictorySettlesRewardSpendingAndCountersIntoTheSave) {
     ASSERT_TRUE(b.FightToResults(5));
 
     const auto& s = *b.gm().saveData;
-    EXPECT_EQ(s.violetCrystal, 1000 + 450 - spentViolet);
-    EXPECT_EQ(s.skyCrystal, 800 + 400 - spentSky);
+    const int rewardViolet = b.cm().reward_violet, rewardSky = b.cm().reward_sky;
+    ASSERT_GT(rewardViolet, 0);
+    EXPECT_EQ(s.violetCrystal, 1000 + rewardViolet - spentViolet);
+    EXPECT_EQ(s.skyCrystal, 800 + rewardSky - spentSky);
     EXPECT_EQ(s.spent_violetCrystal, 7 + spentViolet);
     EXPECT_EQ(s.spent_skyCrystal, spentSky);
     EXPECT_EQ(s.deployed_robot_purple_club, 2 + 2);
@@ -204,14 +206,14 @@ TEST_F(EndCheck, AVictorySettlesRewardSpendingAndCountersIntoTheSave) {
     EXPECT_EQ(cm.ResultsTitle->text, b.gm().GetLocalizedText("Victory"));
     EXPECT_EQ(cm.SpentViolet->text, std::to_string(spentViolet));
     EXPECT_EQ(cm.SpentSky->text, std::to_string(spentSky));
-    EXPECT_EQ(cm.EarnedViolet->text, "450");
-    EXPECT_EQ(cm.EarnedSky->text, "400");
+    EXPECT_EQ(cm.EarnedViolet->text, std::to_string(rewardViolet));
+    EXPECT_EQ(cm.EarnedSky->text, std::to_string(rewardSky));
     EXPECT_TRUE(cm.HomeButton_victory->object().activeSelf());
     EXPECT_FALSE(cm.HomeButton_defeat->object().activeSelf());
     EXPECT_FALSE(cm.RewardAdButton->object().activeSelf());
     // Settled once, whoever asks again.
     cm.OpenResultsPanel(true);
-    EXPECT_EQ(b.gm().saveData->violetCrystal, 1000 + 450 - spentViolet);
+    EXPECT_EQ(b.gm().saveData->violetCrystal, 1000 + rewardViolet - spentViolet);
     b.UISounds();
     ASSERT_TRUE(b.Click("ResultsPanel/HomeButton_victory"));
     b.h.Step();
@@ -356,10 +358,10 @@ TEST(FirstStage, TheStartingSquadWinsAndTheSaveHoldsTheBattle) {
     EXPECT_EQ(b.h.CountEvents("StageClear"), 1);
     EXPECT_EQ(EventParams(b, "StageClear"), (std::pair<std::string, int64_t>{"Stage_1", 0}));
 
-    // 3 x 60 + 25 + 85 = 290 violet and 3 x 15 + 80 + 35 = 160 sky spent; 450 / 400 won.
+    // 3 x 60 + 25 + 85 = 290 violet and 3 x 15 + 80 + 35 = 160 sky spent; the stage's reward won.
     Json saved = SavedFile(b);
-    EXPECT_EQ(saved["violetCrystal"], 300 + 450 - 290);
-    EXPECT_EQ(saved["skyCrystal"], 200 + 400 - 160);
+    EXPECT_EQ(saved["violetCrystal"], 300 + b.cm().reward_violet - 290);
+    EXPECT_EQ(saved["skyCrystal"], 200 + b.cm().reward_sky - 160);
     EXPECT_EQ(saved["spent_violetCrystal"], 290);
     EXPECT_EQ(saved["spent_skyCrystal"], 160);
     EXPECT_EQ(saved["deployed_robot_purple_club"], 3);

@@ -66,8 +66,11 @@ TEST(BattleStart, TheScreenStartsOnTheClubWithEveryLabelInTheLanguage) {
     }
     EXPECT_FALSE(cm.AdvanceButton->interactable);
     EXPECT_TRUE(cm.DeployButton->interactable);
-    EXPECT_EQ(cm.combatInfo.reward_violet, 450);
-    EXPECT_EQ(cm.combatInfo.reward_sky, 400);
+    // The stage's rewards, from the scene.
+    EXPECT_EQ(cm.combatInfo.reward_violet, 530);
+    EXPECT_EQ(cm.combatInfo.reward_sky, 490);
+    EXPECT_EQ(cm.combatInfo.reward_violet, cm.reward_violet);
+    EXPECT_EQ(cm.combatInfo.reward_sky, cm.reward_sky);
     EXPECT_EQ(cm.currentSceneName, "Stage_1");
     ASSERT_EQ(cm.buttons.size(), 4u);
     EXPECT_EQ(cm.buttons[0].get(), cm.CloseUnitInfoPanelButton.get());

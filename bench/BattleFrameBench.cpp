@@ -5,7 +5,6 @@
 // delivers to the units included). A steady fighting frame must not touch the heap.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -16,13 +15,11 @@
 #include "GridManager.h"
 #include "Unit.h"
 #include "harness/Harness.h"
-#include "platform/core/Registry.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/core/EngineModule.h"
 
 namespace {
 
 using namespace platform;
-using Clock = std::chrono::steady_clock;
 
 // Thread CPU time: the benchmark's own work, whatever else the machine runs.
 double CpuSeconds() {

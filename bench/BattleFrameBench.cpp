@@ -5,7 +5,6 @@
 // delivers to the units included). A steady fighting frame must not touch the heap.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -16,13 +15,11 @@
 #include "GridManager.h"
 #include "Unit.h"
 #include "harness/Harness.h"
-#include "platform/core/Registry.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/core/EngineModule.h"
 
 namespace {
 
 using namespace platform;
-using Clock = std::chrono::steady_clock;
 
 // Thread CPU time: the benchmark's own work, whatever else the machine runs.
 double CpuSeconds() {
@@ -101,10 +98,14 @@ public:
             state.ResumeTiming();
             if (!restarted) return false;
         }
+        double t0 = CpuSeconds();
         h_.Step();
+        cpuSeconds_ += CpuSeconds() - t0;
         ++frames_;
         return true;
     }
+    // CPU time of the fighting frames so far, set-up excluded.
+    double cpuSeconds() const { return cpuSeconds_; }
     size_t Living(bool allies) const {
         size_t n = 0;
         for (const auto& u : allies ? cm_->combatInfo.allies : cm_->combatInfo.enemies) n += u && !u->unitStat.is_dead;
@@ -124,6 +125,7 @@ private:
     CombatManager* cm_ = nullptr;
     size_t allies_ = 0;
     int frames_ = 0;
+    double cpuSeconds_ = 0;
 };
 
 constexpr int kWindow = 600;  // ten seconds of fighting per battle
@@ -147,11 +149,17 @@ void BM_Stage21FightFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     double n = double(state.iterations());
+    const double frameUs = fight.cpuSeconds() / n * 1e6;
+    state.counters["frame_cpu_us"] = frameUs;
     state.counters["physics_us"] = gPhysicsSeconds / n * 1e6;
+    state.counters["physics_share"] = gPhysicsSeconds / fight.cpuSeconds();
     state.counters["allies_deployed"] = double(fight.alliesDeployed());
     state.counters["allies_alive"] = double(livingAllies) / n;
     state.counters["enemies_alive"] = double(livingEnemies) / n;
-    if (!fight.h().crashReports().empty()) state.SkipWithError(fight.h().crashReports().front().message.c_str());
+    if (!fight.h().crashReports().empty())
+        state.SkipWithError(fight.h().crashReports().front().message.c_str());
+    else if (frameUs > 1000)
+        state.SkipWithError("a fighting frame costs more than 1 ms of CPU");
 }
 BENCHMARK(BM_Stage21FightFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 

@@ -11,6 +11,7 @@
 #include "GridSlot.h"
 #include "HPBar.h"
 #include "HPBarManager.h"
+#include "ProjectilePool.h"
 #include "SoundManager.h"
 #include "Unit.h"
 #include "platform/EntryPoints.h"
@@ -144,6 +145,7 @@ void CombatManager::Start() {
         ReportOnce("the HP-bar templates 'Prefabs/HPBar_green' and 'Prefabs/HPBar_red' cannot both be loaded");
 
     FindInterface();
+    if (!ProjectilePool::Instance) ReportOnce("the battle scene has no ProjectilePool; hits and explosions are not shown");
 
     UnitButtonImages = {RobotPurpleClub, RobotPurpleRifle, RobotSkyFist, TankPurple, TankSky};
     for (const auto& image : UnitButtonImages)
@@ -744,8 +746,9 @@ void CombatManager::CombatStart() {
 }
 
 void CombatManager::ReserveBattleRoutines() {
-    // Every unit can die once and every tank has at most one shell in the air, so the routine
-    // frames for all of them at once, made here and handed back, keep the fight off the heap.
+    // Every unit dies at most once and has at most one shell in the air (a shell lands long
+    // before the next shot), so the routine frames for all of them at once, made here and
+    // handed back, keep the fight off the heap.
     std::vector<Routine> frames;
     frames.reserve(2 * (combatInfo.allies.size() + combatInfo.enemies.size()) + 1);
     for (const auto& list : {&combatInfo.allies, &combatInfo.enemies})

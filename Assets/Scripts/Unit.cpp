@@ -409,10 +409,9 @@ Routine Unit::TankAttackCoroutine() {
     float v = Random::value();
     Vec3 centre{aim.x + p.x * v * 0.4f, aim.y + p.y * v * 0.4f, aim.z};
     if (ProjectilePool* pool = ProjectilePool::Instance.get()) pool->UsePotan(centre);
-    // By index: a hit may not change the list, but this keeps the walk safe if it ever does.
-    const std::vector<Ref<Unit>>& list = Opponents();
-    for (size_t i = 0; i < list.size(); ++i) {
-        Unit* u = list[i].get();
+    // Measured to each unit's own position, not its aim point.
+    for (const auto& ref : Opponents()) {
+        Unit* u = ref.get();
         if (!u || u->unitStat.is_dead) continue;
         float d2 = Squared2D(u->transform().position(), centre);
         if (d2 <= 1) u->GetDamage(SplashDamage(std::sqrt(d2)), this);
@@ -438,9 +437,9 @@ void Unit::AttackStart_shotgun() {
     Vec3 centre = target_obj->AttackPointPosition();
     const float side = unitStat.is_ally ? -0.3f : 0.3f;
     ProjectilePool* pool = ProjectilePool::Instance.get();
-    const std::vector<Ref<Unit>>& list = Opponents();
-    for (size_t i = 0; i < list.size(); ++i) {
-        Unit* u = list[i].get();
+    // Measured from aim point to aim point.
+    for (const auto& ref : Opponents()) {
+        Unit* u = ref.get();
         if (!u || u->unitStat.is_dead) continue;
         Vec3 aim = u->AttackPointPosition();
         float d2 = Squared2D(aim, centre);

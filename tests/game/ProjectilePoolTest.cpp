@@ -3,7 +3,11 @@
 // first frame each time they show.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
+
+#include <unistd.h>
 
 #include "BattleSupport.h"
 
@@ -108,6 +112,33 @@ TEST_F(PoolTest, EveryShowingStartsFromTheFirstFrame) {
     EXPECT_FLOAT_EQ(anim->normalizedTime(), 0);
     b.h.StepSeconds(0.6f);
     EXPECT_FALSE(o->activeSelf()) << "its end event handed it back";
+}
+
+TEST(PoolWithoutTemplates, ReportsOnceAndShowsNothing) {
+    // A resources folder with a scene that holds only the pool, and no effect templates.
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("vf-pool-res-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "Pool.json")
+        << R"({ "objects": [ { "name": "ProjectilePool", "components": [ { "type": "ProjectilePool" } ] } ] })";
+    {
+        vf::testing::HarnessOptions o;
+        o.resourcesDir = dir;
+        vf::testing::Harness h(o);
+        ASSERT_TRUE(h.Boot("Pool")) << h.bootError();
+        h.Step();
+        ProjectilePool* pool = ProjectilePool::Instance.get();
+        ASSERT_TRUE(pool);
+        pool->UsePotan({0, 0, 0});
+        pool->UseBullet({0, 0, 0}, false);
+        h.Step();
+        EXPECT_EQ(pool->potanObjects() + pool->bulletObjects(), 0u);
+        EXPECT_TRUE(pool->transform().children().empty());
+        EXPECT_EQ(h.CountReports("[Custom Exception] the explosion template 'Prefabs/potan_prefab' cannot be loaded"), 1);
+        EXPECT_EQ(h.CountReports("[Custom Exception] the hit-effect template 'Prefabs/bullet_prefab' cannot be loaded"), 1);
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -170,13 +170,7 @@ void BM_Stage21FightFrameAllocations(benchmark::State& state) {
         return;
     }
     // Fifteen seconds of one battle, after its first second.
-    long allocations = 0;
-    for (auto _ : state) {
-        long before = bench::HeapAllocations();
-        fight.h().Step();
-        allocations += bench::HeapAllocations() - before;
-    }
-    bench::ReportAllocations(state, allocations, "allocs_per_frame");
+    bench::MeasureAllocations(state, "allocs_per_frame", [&] { fight.h().Step(); });
 }
 BENCHMARK(BM_Stage21FightFrameAllocations)->Iterations(900)->Unit(benchmark::kMicrosecond);
 

@@ -22,6 +22,10 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(HERE))
+import generated_files  # noqa: E402
+
 RES = os.path.join(ROOT, "resources")
 OUT = os.path.join(RES, "Animations")
 README = os.path.join(HERE, "README.md")
@@ -228,29 +232,7 @@ def main():
     head, rest = readme.split(BEGIN, 1)
     _, tail = rest.split(END, 1)
     new_readme = head + table(rows) + tail
-    existing = set()
-    for dirpath, _, names in os.walk(OUT):
-        existing.update(os.path.join(dirpath, n) for n in names if n.endswith(".json"))
-    if args.check:
-        bad = [p for p, t in wanted.items() if not os.path.exists(p) or open(p, encoding="utf-8").read() != t]
-        if new_readme != readme:
-            bad.append(README)
-        stale = sorted(existing - set(wanted))
-        for p in bad:
-            print("differs: " + os.path.relpath(p, ROOT))
-        for p in stale:
-            print("not generated: " + os.path.relpath(p, ROOT))
-        sys.exit(1 if bad or stale else 0)
-    for p in sorted(existing - set(wanted)):
-        os.remove(p)
-    for p, t in wanted.items():
-        os.makedirs(os.path.dirname(p), exist_ok=True)
-        if not os.path.exists(p) or open(p, encoding="utf-8").read() != t:
-            with open(p, "w", encoding="utf-8") as f:
-                f.write(t)
-    if new_readme != readme:
-        with open(README, "w", encoding="utf-8") as f:
-            f.write(new_readme)
+    generated_files.sync(wanted, OUT, ".json", ROOT, args.check, (README, readme, new_readme))
     controllers = len(OWN_IDS + ENEMY_IDS) + len(EFFECTS)
     print("%d controllers, %d clips" % (controllers, len(wanted) - controllers))
 

@@ -14,11 +14,13 @@ import sys
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
 
 import units  # noqa: E402
 import effects  # noqa: E402
 import ui  # noqa: E402
 import campaign  # noqa: E402
+import generated_files  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT = os.path.join(ROOT, "resources", "Sprites")
@@ -81,31 +83,7 @@ def main():
     head, rest = readme.split(BEGIN, 1)
     _, tail = rest.split(END, 1)
     new_readme = head + sprite_list(reg) + tail
-    existing = set()
-    for dirpath, _, files in os.walk(OUT):
-        for f in files:
-            if f.endswith(".svg"):
-                existing.add(os.path.join(dirpath, f))
-    if args.check:
-        bad = [p for p, t in wanted.items() if not os.path.exists(p) or open(p, encoding="utf-8").read() != t]
-        stale = sorted(existing - set(wanted))
-        if new_readme != readme:
-            bad.append(README)
-        for p in bad:
-            print("differs: " + os.path.relpath(p, ROOT))
-        for p in stale:
-            print("not generated: " + os.path.relpath(p, ROOT))
-        sys.exit(1 if bad or stale else 0)
-    for p in sorted(existing - set(wanted)):
-        os.remove(p)
-    for p, t in wanted.items():
-        os.makedirs(os.path.dirname(p), exist_ok=True)
-        if not os.path.exists(p) or open(p, encoding="utf-8").read() != t:
-            with open(p, "w", encoding="utf-8") as f:
-                f.write(t)
-    if new_readme != readme:
-        with open(README, "w", encoding="utf-8") as f:
-            f.write(new_readme)
+    generated_files.sync(wanted, OUT, ".svg", ROOT, args.check, (README, readme, new_readme))
     total = sum(len(t) for t in wanted.values())
     print("%d sprites, %.1f KiB" % (len(wanted), total / 1024.0))
 

@@ -25,30 +25,9 @@ using SaveData = GameManager::SaveData;
 
 namespace {
 
-// A private copy of the game's resources with the game fixtures laid over it, so a test can
-// damage or remove a resource without touching the tree.
-class GameResources {
-public:
-    GameResources() {
-        static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() / ("vf-gm-res-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::copy(VF_TEST_RESOURCES, dir_, fs::copy_options::recursive);
-        fs::copy(vf::testing::FixtureResources() / "game", dir_,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
-    ~GameResources() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    const fs::path& dir() const { return dir_; }
-    void Write(const std::string& rel, const std::string& content) const {
-        std::ofstream(dir_ / rel, std::ios::binary | std::ios::trunc) << content;
-    }
-    void Remove(const std::string& rel) const { fs::remove(dir_ / rel); }
-
-private:
-    fs::path dir_;
+// A private copy of the game's resources, so a test can damage or remove a resource.
+struct GameResources : vf::testing::GameResourceCopy {
+    GameResources() : GameResourceCopy("gm") {}
 };
 
 HarnessOptions Options(SystemLanguage language = SystemLanguage::English, const GameResources* res = nullptr) {

@@ -155,15 +155,9 @@ std::string SaveText(int violet) {
 class World {
 public:
     World() {
-        static std::atomic<int> counter{0};
-        res_ = fs::temp_directory_path() / ("vf-hostile-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(res_);
-        fs::copy(VF_TEST_RESOURCES, res_, fs::copy_options::recursive);
-        fs::copy(vf::testing::FixtureResources() / "game", res_,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         HarnessOptions o;
         o.language = SystemLanguage::English;
-        o.resourcesDir = res_;
+        o.resourcesDir = res_.dir();
         harness_ = std::make_unique<Harness>(o);
         for (const auto& [name, text] : std::map<std::string, std::string>{
                  {"save.json", SaveText(123)}, {"cleared_1.json", SaveText(1)}, {"prefs.json", kPrefs}})
@@ -174,13 +168,12 @@ public:
     ~World() {
         harness_.reset();
         std::error_code ec;
-        fs::remove_all(res_, ec);
         fs::remove(fs::temp_directory_path() / ("vf-outside-" + std::to_string(::getpid()) + ".json"), ec);
     }
     Harness& h() { return *harness_; }
     fs::path data() const { return harness_->dataDir(); }
-    const fs::path& resources() const { return res_; }
-    std::string Resource(const std::string& rel) const { return files::ReadAll(res_ / rel).value_or(""); }
+    const fs::path& resources() const { return res_.dir(); }
+    std::string Resource(const std::string& rel) const { return files::ReadAll(res_.dir() / rel).value_or(""); }
 
     // Fingerprints of the data folder's files, to show which ones a run changed.
     std::map<std::string, std::string> Snapshot() const {
@@ -215,7 +208,7 @@ public:
     }
 
 private:
-    fs::path res_;
+    vf::testing::GameResourceCopy res_{"hostile"};
     std::unique_ptr<Harness> harness_;
 };
 

@@ -24,24 +24,10 @@ namespace {
 // the whole suite, since no test here changes it.
 class SuiteResources {
 public:
-    SuiteResources() {
-        dir_ = fs::temp_directory_path() / ("vf-iap-res-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::copy(VF_TEST_RESOURCES, dir_, fs::copy_options::recursive);
-        fs::copy(vf::testing::FixtureResources() / "game", dir_,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
-    ~SuiteResources() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     static const fs::path& Dir() {
-        static SuiteResources resources;
-        return resources.dir_;
+        static vf::testing::GameResourceCopy resources("iap");
+        return resources.dir();
     }
-
-private:
-    fs::path dir_;
 };
 
 HarnessOptions Options(ServiceOutcomes services = {}) {

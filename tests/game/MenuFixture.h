@@ -49,33 +49,17 @@ inline SaveData Campaign() {
 
 // A copy of the game's resources that a test may damage, with the game fixtures laid over it
 // (a bare "Stage_1" scene to leave the main scene for).
-class Resources {
+class Resources : public vf::testing::GameResourceCopy {
 public:
-    Resources() {
-        static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() / ("vf-menu-res-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::copy(VF_TEST_RESOURCES, dir_, fs::copy_options::recursive);
-        fs::copy(vf::testing::FixtureResources() / "game", dir_,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
-    ~Resources() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    const fs::path& dir() const { return dir_; }
+    Resources() : GameResourceCopy("menu") {}
     // Edits the main scene's data: f gets the canvas's children.
     template <class F>
     void EditMainScene(F&& f) const {
-        Json scene = Json::parse(files::ReadAll(dir_ / "scenes/Main.json").value_or("{}"));
+        Json scene = Json::parse(files::ReadAll(dir() / "scenes/Main.json").value_or("{}"));
         for (auto& o : scene["objects"])
             if (o["name"] == "Canvas") f(o["children"]);
-        std::ofstream(dir_ / "scenes/Main.json", std::ios::trunc) << scene.dump();
+        std::ofstream(dir() / "scenes/Main.json", std::ios::trunc) << scene.dump();
     }
-    void Remove(const std::string& rel) const { fs::remove(dir_ / rel); }
-
-private:
-    fs::path dir_;
 };
 
 // The named child of a scene-data object list.

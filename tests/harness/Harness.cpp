@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <fstream>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,6 +17,26 @@ namespace vf::testing {
 namespace fs = std::filesystem;
 
 std::filesystem::path FixtureResources() { return VF_TEST_FIXTURES; }
+
+GameResourceCopy::GameResourceCopy(const std::string& label) {
+    static std::atomic<int> counter{0};
+    dir_ = fs::temp_directory_path() /
+           ("vf-" + label + "-res-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(dir_);
+    fs::copy(VF_TEST_RESOURCES, dir_, fs::copy_options::recursive);
+    fs::copy(FixtureResources() / "game", dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+GameResourceCopy::~GameResourceCopy() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+void GameResourceCopy::Write(const std::string& rel, const std::string& content) const {
+    std::ofstream(dir_ / rel, std::ios::binary | std::ios::trunc) << content;
+}
+
+void GameResourceCopy::Remove(const std::string& rel) const { fs::remove(dir_ / rel); }
 
 ScopedFileSizeLimit::ScopedFileSizeLimit(uint64_t bytes) {
     // Past the limit the kernel also sends SIGXFSZ, which would end the test.

@@ -34,6 +34,22 @@ struct HarnessOptions {
 // The test fixtures' resource folder (tests/fixtures).
 std::filesystem::path FixtureResources();
 
+// A private copy of the game's resources with the game fixtures (tests/fixtures/game) laid over
+// it, removed when it goes: a test may damage or remove a resource without touching the tree.
+class GameResourceCopy {
+public:
+    explicit GameResourceCopy(const std::string& label);
+    ~GameResourceCopy();
+    GameResourceCopy(const GameResourceCopy&) = delete;
+    GameResourceCopy& operator=(const GameResourceCopy&) = delete;
+    const std::filesystem::path& dir() const { return dir_; }
+    void Write(const std::string& rel, const std::string& content) const;
+    void Remove(const std::string& rel) const;
+
+private:
+    std::filesystem::path dir_;
+};
+
 // While it lives, writing a file past the given size fails as on a full disk, for root too.
 class ScopedFileSizeLimit {
 public:

@@ -20,6 +20,7 @@
 #include "ProjectilePool.h"
 #include "Unit.h"
 #include "platform/anim/Animator.h"
+#include "desktop/Picture.h"
 #include "desktop/XvfbServer.h"
 #include "harness/Harness.h"
 #include "platform/backend/App.h"
@@ -31,40 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform;
 
-struct Rgb {
-    int r, g, b;
-};
-
-class Shot {
-public:
-    explicit Shot(const fs::path& file) {
-        SDL_Surface* loaded = IMG_Load(file.string().c_str());
-        if (loaded) surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-    }
-    ~Shot() { SDL_FreeSurface(surface_); }
-    bool ok() const { return surface_ != nullptr; }
-    // Lower-left origin.
-    Rgb At(int x, int y) const {
-        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + (surface_->h - 1 - y) * surface_->pitch;
-        uint32_t v = reinterpret_cast<const uint32_t*>(row)[x];
-        return {int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
-    }
-    // Pixels near a colour in a square around a point.
-    int Count(int cx, int cy, int half, Rgb colour, int tolerance = 40) const {
-        int n = 0;
-        for (int y = cy - half; y <= cy + half; ++y)
-            for (int x = cx - half; x <= cx + half; ++x) {
-                Rgb c = At(x, y);
-                n += std::abs(c.r - colour.r) <= tolerance && std::abs(c.g - colour.g) <= tolerance &&
-                     std::abs(c.b - colour.b) <= tolerance;
-            }
-        return n;
-    }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-};
+using vf::testing::Rgb;
+using Shot = vf::testing::Picture;
 
 TEST(BattleScreenshot, TheFirstStageWithUnitsDeployedIsDrawn) {
     vf::testing::XvfbServer server;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "desktop/Picture.h"
 #include "desktop/XvfbServer.h"
 #include "harness/Harness.h"
 #include "platform/backend/App.h"
@@ -24,36 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform;
 
-struct Rgb {
-    int r, g, b;
-};
+using vf::testing::Near;
+using vf::testing::Picture;
+using vf::testing::Rgb;
 
-// A screenshot read back from its PNG; positions are pixels with a lower-left origin.
-class Picture {
-public:
-    explicit Picture(const fs::path& file) {
-        SDL_Surface* loaded = IMG_Load(file.string().c_str());
-        if (loaded) surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-    }
-    ~Picture() { SDL_FreeSurface(surface_); }
-    bool ok() const { return surface_ != nullptr; }
-    int width() const { return surface_->w; }
-    int height() const { return surface_->h; }
-    Rgb At(int x, int y) const {
-        int row = surface_->h - 1 - y;
-        auto* p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + row * surface_->pitch);
-        uint32_t v = p[x];
-        return {int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
-    }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-};
-
-bool Near(Rgb a, Rgb b, int tolerance = 40) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
 std::string Describe(Rgb c) {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "desktop/Picture.h"
 #include "desktop/XvfbServer.h"
 #include "harness/Harness.h"
 #include "platform/backend/App.h"
@@ -21,16 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform;
 
-struct Rgb {
-    int r, g, b;
-};
-
-// Pixel colour of a PNG at a point with a lower-left origin.
-Rgb PixelAt(SDL_Surface* s, int x, int y) {
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + (s->h - 1 - y) * s->pitch;
-    uint32_t v = reinterpret_cast<const uint32_t*>(row)[x];
-    return {int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
-}
+using vf::testing::Rgb;
 
 TEST(WorldSpaceDrawing, AFilledBarShowsWhereItsWorldPositionIs) {
     vf::testing::XvfbServer server;
@@ -52,10 +44,8 @@ TEST(WorldSpaceDrawing, AFilledBarShowsWhereItsWorldPositionIs) {
         ASSERT_TRUE(app.Boot("WorldSpaceFixture", error)) << error;
         app.Run(10);
     }
-    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
-    ASSERT_NE(loaded, nullptr) << "no screenshot at " << shot;
-    SDL_Surface* pic = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    vf::testing::Picture pic(shot);
+    ASSERT_TRUE(pic.ok()) << "no screenshot at " << shot;
 
     // 72 pixels a world unit, the camera at x = 1: the bar's pivot (-3, -1) is at (352, 288),
     // its 300 x 40 canvas units are 3 x 0.4 world units, and half of it is filled, to x = 460.
@@ -77,12 +67,9 @@ TEST(WorldSpaceDrawing, AFilledBarShowsWhereItsWorldPositionIs) {
         {"a screen canvas covers the bar", 356, 290, blue},
     };
     for (const Probe& p : probes) {
-        Rgb c = PixelAt(pic, p.x, p.y);
-        bool near = std::abs(c.r - p.expected.r) <= 40 && std::abs(c.g - p.expected.g) <= 40 &&
-                    std::abs(c.b - p.expected.b) <= 40;
-        EXPECT_TRUE(near) << p.what << " at (" << p.x << ", " << p.y << "): (" << c.r << ", " << c.g << ", " << c.b << ")";
+        Rgb c = pic.At(p.x, p.y);
+        EXPECT_TRUE(vf::testing::Near(c, p.expected)) << p.what << " at (" << p.x << ", " << p.y << "): (" << c.r << ", " << c.g << ", " << c.b << ")";
     }
-    SDL_FreeSurface(pic);
     fs::remove_all(dir);
 }
 

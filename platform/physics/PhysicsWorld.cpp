@@ -15,6 +15,16 @@ namespace platform {
 
 namespace {
 
+// Takes an item out of an unordered list in which every item keeps its own place (index).
+template <class T>
+void SwapRemove(std::vector<T*>& list, T& item, int T::*index) {
+    T* last = list.back();
+    list[size_t(item.*index)] = last;
+    last->*index = item.*index;
+    list.pop_back();
+    item.*index = -1;
+}
+
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
@@ -176,11 +186,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
         rb.body_ = nullptr;
     }
     rb.hasMove_ = false;
-    Rigidbody2D* last = bodies_.back();
-    bodies_[size_t(rb.worldIndex_)] = last;
-    last->worldIndex_ = rb.worldIndex_;
-    bodies_.pop_back();
-    rb.worldIndex_ = -1;
+    SwapRemove(bodies_, rb, &Rigidbody2D::worldIndex_);
     rb.world_ = nullptr;
 }
 
@@ -271,11 +277,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
     if (c.world_ != this) return;
     UnmarkPending(c);
     DestroyFixture(c);
-    Collider2D* last = colliders_.back();
-    colliders_[size_t(c.worldIndex_)] = last;
-    last->worldIndex_ = c.worldIndex_;
-    colliders_.pop_back();
-    c.worldIndex_ = -1;
+    SwapRemove(colliders_, c, &Collider2D::worldIndex_);
     c.world_ = nullptr;
 }
 
@@ -287,11 +289,7 @@ void PhysicsWorld::MarkPending(Collider2D& c) {
 
 void PhysicsWorld::UnmarkPending(Collider2D& c) {
     if (c.pendingIndex_ < 0) return;
-    Collider2D* last = pending_.back();
-    pending_[size_t(c.pendingIndex_)] = last;
-    last->pendingIndex_ = c.pendingIndex_;
-    pending_.pop_back();
-    c.pendingIndex_ = -1;
+    SwapRemove(pending_, c, &Collider2D::pendingIndex_);
 }
 
 // Takes the collider's shape (and its own static body) out of the world.

@@ -360,10 +360,6 @@ void SetActive(const Ref<Object>& o, bool on) {
     if (Object* obj = o.get()) obj->SetActive(on);
 }
 
-int32_t Saturate(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 bool Contains(const std::vector<std::string>& list, std::string_view id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
@@ -750,8 +746,8 @@ void GameManager::UpdateDifficulty() {
 // ---------------------------------------------------------------- developer buttons
 
 void GameManager::DevButton_CrystalsCharge() {
-    saveData->violetCrystal = Saturate(int64_t(saveData->violetCrystal) + 1000);
-    saveData->skyCrystal = Saturate(int64_t(saveData->skyCrystal) + 1000);
+    saveData->violetCrystal = SaturatingAdd(saveData->violetCrystal, 1000);
+    saveData->skyCrystal = SaturatingAdd(saveData->skyCrystal, 1000);
     SaveProgress();
     UpgradesPanelUpdate();
 }
@@ -974,7 +970,7 @@ void GameManager::SoundOnOff() {
 
 int32_t GameManager::UpgradePrice(int32_t level) const {
     // A hand-edited negative level is priced as level 0, so an upgrade never pays the player.
-    return Saturate(int64_t(basic_upgrade_price) * (int64_t(std::max(level, 0)) + 1));
+    return SaturateInt32(int64_t(basic_upgrade_price) * (int64_t(std::max(level, 0)) + 1));
 }
 
 void GameManager::ConsumeCrystal(const std::string& crystal, int32_t price) {
@@ -982,12 +978,12 @@ void GameManager::ConsumeCrystal(const std::string& crystal, int32_t price) {
         const bool violet = crystal == "violet" || crystal == "both";
         const bool sky = crystal == "sky" || crystal == "both";
         if (violet) {
-            saveData->violetCrystal = Saturate(int64_t(saveData->violetCrystal) - price);
-            saveData->spent_violetCrystal = Saturate(int64_t(saveData->spent_violetCrystal) + price);
+            saveData->violetCrystal = SaturatingAdd(saveData->violetCrystal, -int64_t(price));
+            saveData->spent_violetCrystal = SaturatingAdd(saveData->spent_violetCrystal, price);
         }
         if (sky) {
-            saveData->skyCrystal = Saturate(int64_t(saveData->skyCrystal) - price);
-            saveData->spent_skyCrystal = Saturate(int64_t(saveData->spent_skyCrystal) + price);
+            saveData->skyCrystal = SaturatingAdd(saveData->skyCrystal, -int64_t(price));
+            saveData->spent_skyCrystal = SaturatingAdd(saveData->spent_skyCrystal, price);
         }
     }
     SaveProgress();

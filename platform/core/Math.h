@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace platform {
@@ -56,6 +58,17 @@ struct Rect {
 };
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// Balances, prices and counters are 32-bit; every change to one goes through these so a sum
+// near the limit sticks at the limit instead of wrapping.
+inline int32_t SaturateInt32(int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+inline int32_t SaturatingAdd(int32_t a, int64_t delta) {
+    // delta itself may be near the 64-bit limits; clamp it first so the sum cannot overflow.
+    delta = std::clamp<int64_t>(delta, -(int64_t(1) << 40), int64_t(1) << 40);
+    return SaturateInt32(int64_t(a) + delta);
+}
 
 // "RRGGBB" or "RRGGBBAA" (no '#'); false for anything else.
 bool ParseHexColor(std::string_view hex, Color& out);

@@ -47,16 +47,19 @@ private:
         Vec2 delta = at - from;
         return delta.x * delta.x + delta.y * delta.y;
     }
-    // Strictly nearer (farther), or as near (far) and earlier in the list.
-    static void Offer(const Entry& e, float d2, bool nearest, Found& best) {
+    // Strictly nearer (farther), or as near (far) and earlier in the list; whether the entry
+    // still counts is asked only then, as that costs a look at the caller's item.
+    template <class Skip>
+    static void Offer(const Entry& e, Vec2 from, bool nearest, Skip& skip, Found& best) {
+        float d2 = D2(e.at, from);
         bool better = nearest ? d2 < best.d2 : d2 > best.d2;
-        if (better || (d2 == best.d2 && best.index >= 0 && e.index < best.index)) best = {int64_t(e.index), d2};
+        if ((better || (d2 == best.d2 && best.index >= 0 && e.index < best.index)) && !skip(e.index))
+            best = {int64_t(e.index), d2};
     }
     template <class Skip>
     void Visit(int cell, Vec2 from, bool nearest, Skip& skip, Found& best) const {
         for (uint32_t k = cellStart_[size_t(cell)]; k < cellStart_[size_t(cell) + 1]; ++k) {
-            const Entry& e = sorted_[k];
-            if (!skip(e.index)) Offer(e, D2(e.at, from), nearest, best);
+            Offer(sorted_[k], from, nearest, skip, best);
         }
     }
     template <class Skip>
@@ -64,7 +67,7 @@ private:
         Found best{-1, start};
         for (const auto* list : {&sorted_, &odd_})
             for (const Entry& e : *list)
-                if (!skip(e.index)) Offer(e, D2(e.at, from), nearest, best);
+                Offer(e, from, nearest, skip, best);
         return best;
     }
     int CellOf(double v, double min, int n) const {
@@ -85,7 +88,7 @@ PointGrid::Found PointGrid::Nearest(Vec2 from, float start, Skip&& skip) const {
     if (sorted_.empty() || !std::isfinite(from.x) || !std::isfinite(from.y)) return ScanAll(from, start, true, skip);
     Found best{-1, start};
     for (const Entry& e : odd_)
-        if (!skip(e.index)) Offer(e, D2(e.at, from), true, best);
+        Offer(e, from, true, skip, best);
     const int cx = CellOf(from.x, minX_, nx_), cy = CellOf(from.y, minY_, ny_);
     for (int r = 0;; ++r) {
         for (int j = cy - r; j <= cy + r; ++j) {
@@ -115,7 +118,7 @@ PointGrid::Found PointGrid::Farthest(Vec2 from, float start, Skip&& skip) const 
     if (sorted_.empty() || !std::isfinite(from.x) || !std::isfinite(from.y)) return ScanAll(from, start, false, skip);
     Found best{-1, start};
     for (const Entry& e : odd_)
-        if (!skip(e.index)) Offer(e, D2(e.at, from), false, best);
+        Offer(e, from, false, skip, best);
     // Each cell's farthest corner bounds its entries; the farthest cell goes first.
     int first = -1;
     for (int j = 0; j < ny_; ++j)

@@ -215,6 +215,7 @@ private:
     TextRef VioletPriceHP, SkyPriceHP, VioletPriceAttack, SkyPriceAttack, VioletPriceDefense, SkyPriceDefense,
         VioletPriceRange, SkyPriceRange, VioletPriceCooldown, SkyPriceCooldown;
     ObjectRef StoryPanel;
+    ObjectRef StoryContent;  // where the story of the language in use goes
     ButtonRef CloseStoryPanelButton;
     TextRef StoryTitle;
     ObjectRef SettingsPanel;
@@ -341,10 +342,9 @@ private:
     void FindInterface(bool language_update);
     void SetLabels();
     void BindButtons();
-    std::function<void()> Action(const char* name, std::function<void(GameManager&)> act);
-    void Bind(platform::Button& button, const char* name, std::function<void(GameManager&)> act);
     void StartSlide(platform::Routine routine);
     void SetButtonsInteractable(bool on);
+    void RestoreButtonsAfterSlide();
     bool FinishedCampaign() const;
     std::string SecondLanguageName() const;
     StageData* FindStage(const std::string& id);

@@ -19,6 +19,7 @@
 #include "platform/core/Registry.h"
 #include "platform/io/Template.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/ui/InterfaceKit.h"
 
 using namespace platform;
 
@@ -63,22 +64,6 @@ void SetAlpha(Image* image, float alpha) {
     if (image) image->color.a = alpha;
 }
 
-// One slide of a panel's anchored position over half a second, eased out.
-struct PanelSlide {
-    static constexpr float kDuration = 0.5f;
-    Vec2 start;
-    Vec2 target;
-    float t = 0;
-
-    void Step(Transform& rt) {
-        t += Time::deltaTime();
-        float u = 1 - t / kDuration;
-        float k = std::clamp(1 - u * u * u, 0.0f, 1.0f);
-        rt.anchoredPosition = start + (target - start) * k;
-    }
-    bool Done() const { return t >= kDuration; }
-};
-
 struct PicturePlace {
     const char* ids[2];
     Vec2 position;
@@ -114,20 +99,16 @@ void PlacePicture(Transform* rt, const std::string& id, const PicturePlace (&tab
 
 // ---------------------------------------------------------------- shared managers and reports
 
-void CombatManager::ReportOnce(const std::string& what) {
-    if (reported_.insert(what).second) CrashReports::LogException("[Custom Exception] " + what);
-}
-
 GameManager* CombatManager::Game() {
     GameManager* gm = GameManager::Instance.get();
     if (gm && gm->saveData) return gm;
-    ReportOnce("the battle has no game manager (the game starts in 'Main'); nothing is deployed or placed");
+    CrashReports::ReportOnce("the battle has no game manager (the game starts in 'Main'); nothing is deployed or placed");
     return nullptr;
 }
 
 SoundManager* CombatManager::Sound() {
     if (SoundManager* sound = SoundManager::Instance.get()) return sound;
-    ReportOnce("the battle has no sound manager (the game starts in 'Main'); it stays silent");
+    CrashReports::ReportOnce("the battle has no sound manager (the game starts in 'Main'); it stays silent");
     return nullptr;
 }
 
@@ -137,15 +118,15 @@ void CombatManager::Start() {
     GameManager* gm = Game();
     if (gm) gm->ChangeFontsInScene();
     canvas_ = Object::FindWithTag("Canvas");
-    if (!canvas_) ReportOnce("the battle screen has no object tagged 'Canvas'");
+    if (!canvas_) CrashReports::ReportOnce("the battle screen has no object tagged 'Canvas'");
 
     HPBar_green_prefab = ResourceLoader::Load<Template>("Prefabs/HPBar_green");
     HPBar_red_prefab = ResourceLoader::Load<Template>("Prefabs/HPBar_red");
     if (!HPBar_green_prefab || !HPBar_red_prefab)
-        ReportOnce("the HP-bar templates 'Prefabs/HPBar_green' and 'Prefabs/HPBar_red' cannot both be loaded");
+        CrashReports::ReportOnce("the HP-bar templates 'Prefabs/HPBar_green' and 'Prefabs/HPBar_red' cannot both be loaded");
 
     FindInterface();
-    if (!ProjectilePool::Instance) ReportOnce("the battle scene has no ProjectilePool; hits and explosions are not shown");
+    if (!ProjectilePool::Instance) CrashReports::ReportOnce("the battle scene has no ProjectilePool; hits and explosions are not shown");
 
     UnitButtonImages = {RobotPurpleClub, RobotPurpleRifle, RobotSkyFist, TankPurple, TankSky};
     for (const auto& image : UnitButtonImages)
@@ -163,124 +144,92 @@ void CombatManager::Start() {
     buttons = {CloseUnitInfoPanelButton, DeployButton, AdvanceButton, RetreatButton};
 }
 
-template <class T>
-Ref<T> CombatManager::Lookup(const Ref<Object>& parent, const char* parentName, const char* child) {
-    Object* p = parent.get();
-    if (!p) return nullptr;  // the parent's absence was reported already
-    Transform* t = p->transform().Find(child);
-    if (!t) {
-        ReportOnce(std::string("the battle screen has no '") + parentName + "/" + child + "'");
-        return nullptr;
-    }
-    if constexpr (std::is_same_v<T, Object>) {
-        return &t->object();
-    } else {
-        T* c = t->object().template GetComponent<T>();
-        if (!c)
-            ReportOnce(std::string("the battle screen's '") + parentName + "/" + child +
-                       "' lacks the component it needs");
-        return c;
-    }
-}
-
-Ref<Object> CombatManager::LookupPanel(const Ref<Object>& parent, const char* child) {
-    return Lookup<Object>(parent, parent ? parent->name.c_str() : "Canvas", child);
-}
-
 void CombatManager::FindInterface() {
-    Ref<CombatManager> self = this;
-    MenuPanel = LookupPanel(canvas_, "MenuPanel");
-    RetreatButton = Lookup<Button>(MenuPanel, "MenuPanel", "RetreatButton");
-    AdvanceButton = Lookup<Button>(MenuPanel, "MenuPanel", "AdvanceButton");
-    if (Button* advance = AdvanceButton.get()) {
-        // Pressable once the first ally stands on the grid.
-        advance->interactable = false;
-        advance->onClick.AddListener([self] {
-            if (CombatManager* cm = self.get()) cm->CombatStart();
-        });
-    }
-    if (Button* retreat = RetreatButton.get())
-        retreat->onClick.AddListener([self] {
-            if (CombatManager* cm = self.get()) cm->OpenConfirmPanel("retreat");
-        });
-
-    UnitsPanel = LookupPanel(canvas_, "UnitsPanel");
-    DeployButton = Lookup<Button>(UnitsPanel, "UnitsPanel", "DeployButton");
-    if (Button* deploy = DeployButton.get())
-        deploy->onClick.AddListener([] {
-            if (GridManager* grid = GridManager::Instance.get()) grid->SpawnUnit();
-        });
-    RobotPurpleClub = Lookup<Image>(UnitsPanel, "UnitsPanel", "RobotPurpleClubButton");
-    RobotSkyFist = Lookup<Image>(UnitsPanel, "UnitsPanel", "RobotSkyFistButton");
-    RobotPurpleRifle = Lookup<Image>(UnitsPanel, "UnitsPanel", "RobotPurpleRifleButton");
-    TankPurple = Lookup<Image>(UnitsPanel, "UnitsPanel", "TankPurpleButton");
-    TankSky = Lookup<Image>(UnitsPanel, "UnitsPanel", "TankSkyButton");
-    StatPanel = Lookup<Object>(UnitsPanel, "UnitsPanel", "StatPanel");
-    UnitNameText = Lookup<Text>(StatPanel, "StatPanel", "UnitNameText");
-    HPText = Lookup<Text>(StatPanel, "StatPanel", "HPText");
-    AttackText = Lookup<Text>(StatPanel, "StatPanel", "AttackText");
-    DefenseText = Lookup<Text>(StatPanel, "StatPanel", "DefenseText");
-    RangeText = Lookup<Text>(StatPanel, "StatPanel", "RangeText");
-    CooldownText = Lookup<Text>(StatPanel, "StatPanel", "CooldownText");
-    HPText_number = Lookup<Text>(StatPanel, "StatPanel", "HPText_number");
-    AttackText_number = Lookup<Text>(StatPanel, "StatPanel", "AttackText_number");
-    DefenseText_number = Lookup<Text>(StatPanel, "StatPanel", "DefenseText_number");
-    RangeText_number = Lookup<Text>(StatPanel, "StatPanel", "RangeText_number");
-    CooldownText_number = Lookup<Text>(StatPanel, "StatPanel", "CooldownText_number");
-    CurrentVioletCrystal = Lookup<Text>(StatPanel, "StatPanel", "VioletCrystalText");
-    CurrentSkyCrystal = Lookup<Text>(StatPanel, "StatPanel", "SkyCrystalText");
-    CostText = Lookup<Text>(StatPanel, "StatPanel", "CostText");
-    VioletCrystalCost = Lookup<Text>(StatPanel, "StatPanel", "VioletCrystalCost");
-    SkyCrystalCost = Lookup<Text>(StatPanel, "StatPanel", "SkyCrystalCost");
+    using CM = CombatManager;
+    static const InterfacePart<CM> kParts[] = {
+        Part<&CM::MenuPanel>("MenuPanel"),
+        Part<&CM::RetreatButton>("MenuPanel/RetreatButton"),
+        Part<&CM::AdvanceButton>("MenuPanel/AdvanceButton"),
+        Part<&CM::UnitsPanel>("UnitsPanel"),
+        Part<&CM::DeployButton>("UnitsPanel/DeployButton"),
+        Part<&CM::RobotPurpleClub>("UnitsPanel/RobotPurpleClubButton"),
+        Part<&CM::RobotSkyFist>("UnitsPanel/RobotSkyFistButton"),
+        Part<&CM::RobotPurpleRifle>("UnitsPanel/RobotPurpleRifleButton"),
+        Part<&CM::TankPurple>("UnitsPanel/TankPurpleButton"),
+        Part<&CM::TankSky>("UnitsPanel/TankSkyButton"),
+        Part<&CM::StatPanel>("UnitsPanel/StatPanel"),
+        Part<&CM::UnitNameText>("UnitsPanel/StatPanel/UnitNameText"),
+        Part<&CM::HPText>("UnitsPanel/StatPanel/HPText"),
+        Part<&CM::AttackText>("UnitsPanel/StatPanel/AttackText"),
+        Part<&CM::DefenseText>("UnitsPanel/StatPanel/DefenseText"),
+        Part<&CM::RangeText>("UnitsPanel/StatPanel/RangeText"),
+        Part<&CM::CooldownText>("UnitsPanel/StatPanel/CooldownText"),
+        Part<&CM::HPText_number>("UnitsPanel/StatPanel/HPText_number"),
+        Part<&CM::AttackText_number>("UnitsPanel/StatPanel/AttackText_number"),
+        Part<&CM::DefenseText_number>("UnitsPanel/StatPanel/DefenseText_number"),
+        Part<&CM::RangeText_number>("UnitsPanel/StatPanel/RangeText_number"),
+        Part<&CM::CooldownText_number>("UnitsPanel/StatPanel/CooldownText_number"),
+        Part<&CM::CurrentVioletCrystal>("UnitsPanel/StatPanel/VioletCrystalText"),
+        Part<&CM::CurrentSkyCrystal>("UnitsPanel/StatPanel/SkyCrystalText"),
+        Part<&CM::CostText>("UnitsPanel/StatPanel/CostText"),
+        Part<&CM::VioletCrystalCost>("UnitsPanel/StatPanel/VioletCrystalCost"),
+        Part<&CM::SkyCrystalCost>("UnitsPanel/StatPanel/SkyCrystalCost"),
+        Part<&CM::CoverPanel>("CoverPanel"),
+        Part<&CM::ConfirmPanel>("ConfirmPanel"),
+        Part<&CM::ConfirmTitle>("ConfirmPanel/ConfirmTitle"),
+        Part<&CM::ConfirmContent>("ConfirmPanel/ConfirmContent"),
+        Part<&CM::ConfirmYesButton>("ConfirmPanel/YesButton"),
+        Part<&CM::ConfirmNoButton>("ConfirmPanel/NoButton"),
+        Part<&CM::ResultsPanel>("ResultsPanel"),
+        Part<&CM::ResultsTitle>("ResultsPanel/ResultsTitle"),
+        Part<&CM::Spent>("ResultsPanel/Spent"),
+        Part<&CM::Earned>("ResultsPanel/Earned"),
+        Part<&CM::SpentViolet>("ResultsPanel/SpentViolet"),
+        Part<&CM::SpentSky>("ResultsPanel/SpentSky"),
+        Part<&CM::EarnedViolet>("ResultsPanel/EarnedViolet"),
+        Part<&CM::EarnedSky>("ResultsPanel/EarnedSky"),
+        Part<&CM::HomeButton_victory>("ResultsPanel/HomeButton_victory"),
+        Part<&CM::HomeButton_defeat>("ResultsPanel/HomeButton_defeat"),
+        Part<&CM::RewardAdButton>("ResultsPanel/RewardAdButton"),
+        Part<&CM::Dev_Button>("ResultsPanel/DevButton"),
+        Part<&CM::UnitInfoPanel>("UnitInfoPanel"),
+        Part<&CM::UnitImage>("UnitInfoPanel/UnitImage"),
+        Part<&CM::UnitInfoHP>("UnitInfoPanel/HPText_number"),
+        Part<&CM::UnitInfoAttack>("UnitInfoPanel/AttackText_number"),
+        Part<&CM::UnitInfoDefense>("UnitInfoPanel/DefenseText_number"),
+        Part<&CM::UnitInfoRange>("UnitInfoPanel/RangeText_number"),
+        Part<&CM::UnitInfoCooldown>("UnitInfoPanel/CooldownText_number"),
+        Part<&CM::CloseUnitInfoPanelButton>("UnitInfoPanel/CloseButton"),
+        Part<&CM::UnitInfoPanel_ally>("UnitInfoPanel_Ally"),
+        Part<&CM::UnitImage_ally>("UnitInfoPanel_Ally/UnitImage"),
+        Part<&CM::UnitInfoHP_ally>("UnitInfoPanel_Ally/HPText_number"),
+        Part<&CM::UnitInfoAttack_ally>("UnitInfoPanel_Ally/AttackText_number"),
+        Part<&CM::UnitInfoDefense_ally>("UnitInfoPanel_Ally/DefenseText_number"),
+        Part<&CM::UnitInfoRange_ally>("UnitInfoPanel_Ally/RangeText_number"),
+        Part<&CM::UnitInfoCooldown_ally>("UnitInfoPanel_Ally/CooldownText_number"),
+        Part<&CM::CloseUnitInfoPanelButton_ally>("UnitInfoPanel_Ally/CloseButton"),
+    };
+    // The battle goes on without what is missing; each missing part is reported once.
+    if (canvas_)
+        FindParts<CM>(*this, canvas_.get(), kParts, [](const std::string& why) { CrashReports::ReportOnce("the battle screen: " + why); });
+    rt_UnitImage = UnitImage ? &UnitImage->transform() : nullptr;
+    rt_UnitImage_ally = UnitImage_ally ? &UnitImage_ally->transform() : nullptr;
     UpdateTemporaryCrystal();
 
-    CoverPanel = LookupPanel(canvas_, "CoverPanel");
-    ConfirmPanel = LookupPanel(canvas_, "ConfirmPanel");
-    ConfirmTitle = Lookup<Text>(ConfirmPanel, "ConfirmPanel", "ConfirmTitle");
-    ConfirmContent = Lookup<Text>(ConfirmPanel, "ConfirmPanel", "ConfirmContent");
-    ConfirmYesButton = Lookup<Button>(ConfirmPanel, "ConfirmPanel", "YesButton");
-    ConfirmNoButton = Lookup<Button>(ConfirmPanel, "ConfirmPanel", "NoButton");
-
-    ResultsPanel = LookupPanel(canvas_, "ResultsPanel");
-    ResultsTitle = Lookup<Text>(ResultsPanel, "ResultsPanel", "ResultsTitle");
-    Spent = Lookup<Text>(ResultsPanel, "ResultsPanel", "Spent");
-    Earned = Lookup<Text>(ResultsPanel, "ResultsPanel", "Earned");
-    SpentViolet = Lookup<Text>(ResultsPanel, "ResultsPanel", "SpentViolet");
-    SpentSky = Lookup<Text>(ResultsPanel, "ResultsPanel", "SpentSky");
-    EarnedViolet = Lookup<Text>(ResultsPanel, "ResultsPanel", "EarnedViolet");
-    EarnedSky = Lookup<Text>(ResultsPanel, "ResultsPanel", "EarnedSky");
-    HomeButton_victory = Lookup<Button>(ResultsPanel, "ResultsPanel", "HomeButton_victory");
-    HomeButton_defeat = Lookup<Button>(ResultsPanel, "ResultsPanel", "HomeButton_defeat");
-    RewardAdButton = Lookup<Button>(ResultsPanel, "ResultsPanel", "RewardAdButton");
-    Dev_Button = Lookup<Button>(ResultsPanel, "ResultsPanel", "DevButton");
-
-    UnitInfoPanel = LookupPanel(canvas_, "UnitInfoPanel");
-    UnitImage = Lookup<Image>(UnitInfoPanel, "UnitInfoPanel", "UnitImage");
-    rt_UnitImage = UnitImage ? &UnitImage->transform() : nullptr;
-    UnitInfoHP = Lookup<Text>(UnitInfoPanel, "UnitInfoPanel", "HPText_number");
-    UnitInfoAttack = Lookup<Text>(UnitInfoPanel, "UnitInfoPanel", "AttackText_number");
-    UnitInfoDefense = Lookup<Text>(UnitInfoPanel, "UnitInfoPanel", "DefenseText_number");
-    UnitInfoRange = Lookup<Text>(UnitInfoPanel, "UnitInfoPanel", "RangeText_number");
-    UnitInfoCooldown = Lookup<Text>(UnitInfoPanel, "UnitInfoPanel", "CooldownText_number");
-    CloseUnitInfoPanelButton = Lookup<Button>(UnitInfoPanel, "UnitInfoPanel", "CloseButton");
-    if (Button* close = CloseUnitInfoPanelButton.get())
-        close->onClick.AddListener([self] {
-            if (CombatManager* cm = self.get()) cm->StartCoroutine(cm->UnitInfoPanelControl(false, nullptr));
-        });
-
-    UnitInfoPanel_ally = LookupPanel(canvas_, "UnitInfoPanel_Ally");
-    UnitImage_ally = Lookup<Image>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "UnitImage");
-    rt_UnitImage_ally = UnitImage_ally ? &UnitImage_ally->transform() : nullptr;
-    UnitInfoHP_ally = Lookup<Text>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "HPText_number");
-    UnitInfoAttack_ally = Lookup<Text>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "AttackText_number");
-    UnitInfoDefense_ally = Lookup<Text>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "DefenseText_number");
-    UnitInfoRange_ally = Lookup<Text>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "RangeText_number");
-    UnitInfoCooldown_ally = Lookup<Text>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "CooldownText_number");
-    CloseUnitInfoPanelButton_ally = Lookup<Button>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "CloseButton");
-    if (Button* close = CloseUnitInfoPanelButton_ally.get())
-        close->onClick.AddListener([self] {
-            if (CombatManager* cm = self.get()) cm->StartCoroutine(cm->UnitInfoPanelControl_Allies(false, nullptr));
-        });
+    // Pressable once the first ally stands on the grid.
+    if (Button* advance = AdvanceButton.get()) advance->interactable = false;
+    auto bind = [this](const Ref<Button>& button, const char* name, void (*act)(CM&)) {
+        if (Button* b = button.get()) BindClick(*b, this, name, act);
+    };
+    bind(AdvanceButton, "AdvanceButton", [](CM& cm) { cm.CombatStart(); });
+    bind(RetreatButton, "RetreatButton", [](CM& cm) { cm.OpenConfirmPanel("retreat"); });
+    bind(DeployButton, "DeployButton", [](CM&) {
+        if (GridManager* grid = GridManager::Instance.get()) grid->SpawnUnit();
+    });
+    bind(CloseUnitInfoPanelButton, "CloseUnitInfoPanel",
+         [](CM& cm) { cm.StartCoroutine(cm.UnitInfoPanelControl(false, nullptr)); });
+    bind(CloseUnitInfoPanelButton_ally, "CloseUnitInfoPanel_Ally",
+         [](CM& cm) { cm.StartCoroutine(cm.UnitInfoPanelControl_Allies(false, nullptr)); });
 }
 
 void CombatManager::BindButtons() {
@@ -299,7 +248,7 @@ void CombatManager::BindButtons() {
         if (!image) continue;
         Button* button = image->GetComponent<Button>();
         if (!button) {
-            ReportOnce(std::string("the unit button of '") + b.id + "' is not a button");
+            CrashReports::ReportOnce(std::string("the unit button of '") + b.id + "' is not a button");
             continue;
         }
         std::string id = b.id;
@@ -351,7 +300,7 @@ void CombatManager::WriteLabels() {
     Transform* instruction = canvas_ ? canvas_->transform().Find("DragInstruction") : nullptr;
     Text* text = instruction ? instruction->object().GetComponentInChildren<Text>(true) : nullptr;
     if (!text) {
-        ReportOnce("the battle screen has no 'DragInstruction' text");
+        CrashReports::ReportOnce("the battle screen has no 'DragInstruction' text");
         return;
     }
     text->text = gm->GetLocalizedText("DragInstruction");
@@ -396,7 +345,7 @@ void CombatManager::StatPanelUpdate(const std::string& unit_id) {
     if (Text* name = UnitNameText.get()) name->text = gm->GetLocalizedText(unit_id);
     auto it = gm->characters.find(unit_id);
     if (it == gm->characters.end()) {
-        ReportOnce("the character table has no unit '" + unit_id + "'");
+        CrashReports::ReportOnce("the character table has no unit '" + unit_id + "'");
         if (Button* deploy = DeployButton.get()) deploy->interactable = false;
         return;
     }
@@ -452,7 +401,7 @@ Unit* CombatManager::SummonCharacter(const std::string& id, Vec3 position, const
     auto stat = gm->characters.find(id);
     const bool known = stat != gm->characters.end();
     auto unknown = [&]() -> Unit* {
-        ReportOnce("the character table has no unit '" + id + "'; none is placed");
+        CrashReports::ReportOnce("the character table has no unit '" + id + "'; none is placed");
         return nullptr;
     };
     const std::string path = "Prefabs/" + id + "_prefab";
@@ -460,14 +409,14 @@ Unit* CombatManager::SummonCharacter(const std::string& id, Vec3 position, const
     if (!tmpl) {
         if (!known) return unknown();
         const std::string& why = engine().resources.lastError();
-        ReportOnce("the unit template '" + path + "' cannot be loaded" + (why.empty() ? "" : ": " + why) +
+        CrashReports::ReportOnce("the unit template '" + path + "' cannot be loaded" + (why.empty() ? "" : ": " + why) +
                    "; none is placed");
         return nullptr;
     }
     Object* obj = Object::Instantiate(*tmpl, position);
     Unit* u = obj ? obj->GetComponent<Unit>() : nullptr;
     if (!u) {
-        ReportOnce("the unit template '" + tmpl->path + "' does not make a unit; none is placed");
+        CrashReports::ReportOnce("the unit template '" + tmpl->path + "' does not make a unit; none is placed");
         if (obj) Object::Destroy(obj);
         return nullptr;
     }
@@ -507,13 +456,13 @@ void CombatManager::AttachHPBar(Unit& u, const Template* prefab, Vec3 offset) {
     if (!prefab) return;  // reported at start
     Object* canvas = HPBarCanvas.get();
     if (!canvas) {
-        ReportOnce("the battle manager has no HPBarCanvas; units get no HP bars");
+        CrashReports::ReportOnce("the battle manager has no HPBarCanvas; units get no HP bars");
         return;
     }
     Object* barObject = Object::Instantiate(*prefab, &canvas->transform());
     HPBar* bar = barObject ? barObject->GetComponent<HPBar>() : nullptr;
     if (!bar) {
-        ReportOnce("the HP-bar template '" + prefab->path + "' does not make an HP bar");
+        CrashReports::ReportOnce("the HP-bar template '" + prefab->path + "' does not make an HP bar");
         if (barObject) Object::Destroy(barObject);
         return;
     }
@@ -521,7 +470,7 @@ void CombatManager::AttachHPBar(Unit& u, const Template* prefab, Vec3 offset) {
     if (HPBarManager* bars = HPBarManager::Instance.get())
         bars->Register(bar);
     else
-        ReportOnce("the battle has no HP-bar manager; HP bars stay hidden");
+        CrashReports::ReportOnce("the battle has no HP-bar manager; HP bars stay hidden");
 }
 
 void CombatManager::ManageDeployedUnit(const std::string& id, bool plus) {
@@ -1001,20 +950,9 @@ void CombatManager::RetreatToHome() {
 // ---------------------------------------------------------------- panels
 
 Routine CombatManager::HideUnitsPanel() {
-    Ref<Object> panel = UnitsPanel;
-    if (!panel) co_return;
-    Vec2 p = panel->transform().anchoredPosition;
-    PanelSlide slide{p, {-p.x, p.y}};
-    slide.Step(panel->transform());
-    while (true) {
-        co_await NextFrame();
-        if (!panel) co_return;
-        if (slide.Done()) {
-            panel->transform().anchoredPosition = slide.target;
-            co_return;
-        }
-        slide.Step(panel->transform());
-    }
+    if (!UnitsPanel) return {};
+    const Vec2 p = UnitsPanel->transform().anchoredPosition;
+    return Slide({{{UnitsPanel, {-p.x, p.y}}}});
 }
 
 void CombatManager::SetButtonsAfterMenuSlide() {
@@ -1039,22 +977,11 @@ void CombatManager::SetButtonsAfterMenuSlide() {
 Routine CombatManager::MenuPanelControl() {
     for (const auto& ref : buttons)
         if (Button* b = ref.get()) b->interactable = false;
-    Ref<Object> panel = MenuPanel;
-    if (panel) {
-        Vec2 p = panel->transform().anchoredPosition;
-        PanelSlide slide{p, {p.x, -p.y}};
-        slide.Step(panel->transform());
-        while (true) {
-            co_await NextFrame();
-            if (!panel) break;
-            if (slide.Done()) {
-                panel->transform().anchoredPosition = slide.target;
-                break;
-            }
-            slide.Step(panel->transform());
-        }
-    }
-    SetButtonsAfterMenuSlide();
+    const Vec2 p = MenuPanel ? MenuPanel->transform().anchoredPosition : Vec2{};
+    // The buttons come back also when the panel went away on the way.
+    return Slide({{{MenuPanel, {p.x, -p.y}}}}, [self = Ref<CombatManager>(this)](bool) {
+        if (CombatManager* cm = self.get()) cm->SetButtonsAfterMenuSlide();
+    });
 }
 
 void CombatManager::ShowUnitInfo(Unit& u, bool ally) {
@@ -1064,7 +991,7 @@ void CombatManager::ShowUnitInfo(Unit& u, bool ally) {
     if (const Sprite* sprite = ResourceLoader::Load<Sprite>(path)) {
         if (picture) picture->sprite = sprite;
     } else {
-        ReportOnce("the unit picture '" + path + "' is missing");
+        CrashReports::ReportOnce("the unit picture '" + path + "' is missing");
     }
     if (ally)
         PlacePicture(rt_UnitImage_ally, s.character_id, kAllyPictures);
@@ -1096,42 +1023,24 @@ Routine CombatManager::UnitInfoPanelControl_Allies(bool opening, Ref<Unit> unit)
 Routine CombatManager::SlideUnitInfoPanel(bool ally, bool opening, Ref<Unit> unit) {
     bool& moving = ally ? is_moving_ally : is_moving;
     Ref<Unit>& selected = ally ? selected_ally : selectedUnit;
-    if (moving) co_return;
-    moving = true;
+    if (moving) return {};
     Ref<Object> panel = ally ? UnitInfoPanel_ally : UnitInfoPanel;
-    if (!panel) {
-        moving = false;
-        co_return;
-    }
-    Vec2 p = panel->transform().anchoredPosition;
+    if (!panel) return {};
+    const Vec2 p = panel->transform().anchoredPosition;
     if (Unit* u = unit.get(); opening && u) {
-        if (u->unitStat.is_dead) {
-            moving = false;
-            co_return;
-        }
+        if (u->unitStat.is_dead) return {};
         selected = u;
         ShowUnitInfo(*u, ally);
-        if (p.y < 0) {  // already open: new content, no slide
-            moving = false;
-            co_return;
-        }
+        if (p.y < 0) return {};  // already open: new content, no slide
         if (SoundManager* sound = Sound()) sound->PlayUISound("click");
     } else {
         selected = nullptr;
     }
+    moving = true;
     if (!ally && combatInfo.deploying()) StartCoroutine(MenuPanelControl());
-    PanelSlide slide{p, {p.x, -p.y}};
-    slide.Step(panel->transform());
-    while (true) {
-        co_await NextFrame();
-        if (!panel) break;
-        if (slide.Done()) {
-            panel->transform().anchoredPosition = slide.target;
-            break;
-        }
-        slide.Step(panel->transform());
-    }
-    moving = false;
+    return Slide({{{panel, {p.x, -p.y}}}}, [self = Ref<CombatManager>(this), ally](bool) {
+        if (CombatManager* cm = self.get()) (ally ? cm->is_moving_ally : cm->is_moving) = false;
+    });
 }
 
 void CombatManager::UpdateUnitHP(Unit* unit) {

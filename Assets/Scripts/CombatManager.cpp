@@ -12,7 +12,9 @@
 #include "HPBar.h"
 #include "HPBarManager.h"
 #include "ProjectilePool.h"
+#include "OwnUnits.h"
 #include "SoundManager.h"
+#include "StageLayouts.h"
 #include "Unit.h"
 #include "platform/EntryPoints.h"
 #include "platform/core/Engine.h"
@@ -32,7 +34,7 @@ const ComponentType<CombatManager> kCombatManagerType("CombatManager", [](auto& 
 });
 
 // The stat panel shows upgrade bonuses up to this level, whatever the game's own cap.
-constexpr int kShownLevelCap = 5;
+constexpr int kShownLevelCap = units::kMaxUpgrade;
 const char* const kBonusOpen = " <color=#00AA32>(";
 const char* const kBonusClose = ")</color>";
 
@@ -44,11 +46,6 @@ long long Whole(float v) {
 }
 
 std::string WholeText(float v) { return std::to_string(Whole(v)); }
-
-// A price against a balance: plain when covered, red when not.
-std::string PriceText(int32_t price, bool affordable) {
-    return affordable ? std::to_string(price) : "<color=#FF6767>" + std::to_string(price) + "</color>";
-}
 
 // The device's local date, "yyyy-MM-dd".
 std::string LocalDate() {
@@ -62,6 +59,33 @@ std::string LocalDate() {
 
 void SetAlpha(Image* image, float alpha) {
     if (image) image->color.a = alpha;
+}
+
+// The battle's and the save's counters of each own type, in the order of units::kOwnUnits.
+struct OwnTypeCounters {
+    int32_t CombatManager::CombatInfo::*deployed;
+    int32_t GameManager::SaveData::*deployedTotal;
+    int32_t GameManager::SaveData::*lost;
+    int32_t GameManager::SaveData::*kills;
+};
+using Info = CombatManager::CombatInfo;
+using Save = GameManager::SaveData;
+const OwnTypeCounters kOwnTypeCounters[] = {
+    {&Info::deployed_robot_purple_club, &Save::deployed_robot_purple_club, &Save::lost_robot_purple_club,
+     &Save::kills_robot_purple_club},
+    {&Info::deployed_robot_purple_rifle, &Save::deployed_robot_purple_rifle, &Save::lost_robot_purple_rifle,
+     &Save::kills_robot_purple_rifle},
+    {&Info::deployed_robot_sky_fist, &Save::deployed_robot_sky_fist, &Save::lost_robot_sky_fist,
+     &Save::kills_robot_sky_fist},
+    {&Info::deployed_tank_purple, &Save::deployed_tank_purple, &Save::lost_tank_purple, &Save::kills_tank_purple},
+    {&Info::deployed_tank_sky, &Save::deployed_tank_sky, &Save::lost_tank_sky, &Save::kills_tank_sky},
+};
+static_assert(std::size(kOwnTypeCounters) == std::size(units::kOwnUnits));
+
+const OwnTypeCounters* CountersOf(const std::string& id) {
+    for (int i = 0; i < units::kOwnUnitCount; ++i)
+        if (id == units::kOwnUnits[i].id) return &kOwnTypeCounters[i];
+    return nullptr;
 }
 
 struct PicturePlace {
@@ -128,6 +152,7 @@ void CombatManager::Start() {
     FindInterface();
     if (!ProjectilePool::Instance) CrashReports::ReportOnce("the battle scene has no ProjectilePool; hits and explosions are not shown");
 
+    // In the order of units::kOwnUnits; the first is chosen at the start.
     UnitButtonImages = {RobotPurpleClub, RobotPurpleRifle, RobotSkyFist, TankPurple, TankSky};
     for (const auto& image : UnitButtonImages)
         if (image.get() != RobotPurpleClub.get()) SetAlpha(image.get(), 0);
@@ -233,29 +258,16 @@ void CombatManager::FindInterface() {
 }
 
 void CombatManager::BindButtons() {
-    struct Binding {
-        Ref<Image> image;
-        const char* id;
-    };
-    const Binding bindings[] = {{RobotPurpleClub, "robot_purple_club"},
-                                {RobotSkyFist, "robot_sky_fist"},
-                                {RobotPurpleRifle, "robot_purple_rifle"},
-                                {TankPurple, "tank_purple"},
-                                {TankSky, "tank_sky"}};
-    Ref<CombatManager> self = this;
-    for (const Binding& b : bindings) {
-        Image* image = b.image.get();
+    for (int i = 0; i < units::kOwnUnitCount; ++i) {
+        Image* image = UnitButtonImages[size_t(i)].get();
         if (!image) continue;
         Button* button = image->GetComponent<Button>();
+        const std::string id = units::kOwnUnits[i].id;
         if (!button) {
-            CrashReports::ReportOnce(std::string("the unit button of '") + b.id + "' is not a button");
+            CrashReports::ReportOnce("the unit button of '" + id + "' is not a button");
             continue;
         }
-        std::string id = b.id;
-        Ref<Image> img = image;
-        button->onClick.AddListener([self, id, img] {
-            if (CombatManager* cm = self.get()) cm->SelectUnit(id, img.get());
-        });
+        BindClick(*button, this, "SelectUnit", [id, img = Ref<Image>(image)](CombatManager& cm) { cm.SelectUnit(id, img.get()); });
     }
 }
 
@@ -380,8 +392,8 @@ void CombatManager::StatPanelUpdate(const std::string& unit_id) {
     int64_t skyLeft = int64_t(save.skyCrystal) - combatInfo.spent_sky;
     bool violet = violetLeft >= s.price_violet;
     bool sky = skyLeft >= s.price_sky;
-    if (Text* t = VioletCrystalCost.get()) t->text = PriceText(s.price_violet, violet);
-    if (Text* t = SkyCrystalCost.get()) t->text = PriceText(s.price_sky, sky);
+    if (Text* t = VioletCrystalCost.get()) t->text = GameManager::PriceText(s.price_violet, violet);
+    if (Text* t = SkyCrystalCost.get()) t->text = GameManager::PriceText(s.price_sky, sky);
     // A unit button pressed while the units panel slides away must not bring placing back.
     if (Button* deploy = DeployButton.get()) deploy->interactable = violet && sky && combatInfo.deploying();
 }
@@ -474,13 +486,7 @@ void CombatManager::AttachHPBar(Unit& u, const Template* prefab, Vec3 offset) {
 }
 
 void CombatManager::ManageDeployedUnit(const std::string& id, bool plus) {
-    int32_t* counter = id == "robot_purple_club"    ? &combatInfo.deployed_robot_purple_club
-                       : id == "robot_purple_rifle" ? &combatInfo.deployed_robot_purple_rifle
-                       : id == "robot_sky_fist"     ? &combatInfo.deployed_robot_sky_fist
-                       : id == "tank_purple"        ? &combatInfo.deployed_tank_purple
-                       : id == "tank_sky"           ? &combatInfo.deployed_tank_sky
-                                                    : nullptr;
-    if (counter) *counter += plus ? 1 : -1;
+    if (const OwnTypeCounters* c = CountersOf(id)) combatInfo.*(c->deployed) += plus ? 1 : -1;
 }
 
 std::string CombatManager::FormatFloat(float value) {
@@ -511,174 +517,23 @@ std::string CombatManager::FormatFloat(float value) {
 // ---------------------------------------------------------------- enemy layouts
 
 void CombatManager::PlaceEnemies(const std::string& sceneName) {
-    int stage = 0;
-    for (int k = 1; k <= 21 && !stage; ++k)
-        if (sceneName == "Stage_" + std::to_string(k)) stage = k;
-    if (!stage) return;
-
-    auto S = [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); };
-    // n units at x, y = from, from + step, ...
-    auto column = [&](const char* id, int n, float x, float from, float step) {
-        for (int k = 0; k < n; ++k) S(id, x, from + step * float(k));
-    };
-    auto at = [&](const char* id, float x, std::initializer_list<float> ys) {
-        for (float y : ys) S(id, x, y);
-    };
-
-    switch (stage) {
-        case 1:
-            for (int i = 0; i < 10; ++i) S("rhino_small", 8.5f + float(i / 5), 2.0f - float(i % 5));
-            break;
-        case 2:
-            for (int i = 0; i < 16; ++i) S("rhino_small", 8.5f + float(i / 8), 3.5f - float(i % 8));
-            break;
-        case 3:
-            column("rhino_small_armor", 8, 8.5f, -3.5f, 1);
-            column("rhino_small", 8, 9.5f, -3.5f, 1);
-            break;
-        case 4:
-            column("rhino_small_armor", 10, 8.5f, -4.5f, 1);
-            column("rhino_small_armor", 5, 9.5f, -4.5f, 2);
-            column("rhino_small", 5, 9.5f, -3.5f, 2);
-            column("rhino_small", 10, 10.5f, -4.5f, 1);
-            break;
-        case 5:
-            column("rhino_small_armor", 12, 8.5f, 5.5f, -1);
-            column("rhino_small", 12, 9.5f, 5.5f, -1);
-            column("rhino_big_armor", 6, 11, 4.5f, -2);
-            break;
-        case 6:
-            column("rhino_small_armor", 10, 8.5f, -4.5f, 1);
-            column("rhino_big_rifle", 3, 10, -2.5f, 2);
-            column("rhino_big_armor", 3, 10, -1.5f, 2);
-            break;
-        case 7:
-            column("rhino_big_armor", 4, 8, -3, 2);
-            column("rhino_big_rifle", 4, 10, -3, 2);
-            break;
-        case 8:
-            column("rhino_small_armor", 10, 8.5f, -4.5f, 1);
-            column("turtle_sword", 10, 9.5f, -4.5f, 1);
-            at("rhino_big_rifle", 11, {-4, 4});
-            break;
-        case 9:
-            column("rhino_big_armor", 5, 8, -3.5f, 2);
-            column("turtle_sword", 5, 9.5f, -4.5f, 2);
-            column("turtle_sword", 5, 10.5f, -3.5f, 2);
-            break;
-        case 10:
-            column("turtle_sword", 5, 8.5f, -4.5f, 2);
-            column("turtle_sword", 5, 9.5f, -3.5f, 2);
-            column("rhino_small", 5, 10.5f, -4.5f, 2);
-            column("rhino_small", 5, 11.5f, -3.5f, 2);
-            break;
-        case 11:
-            S("rhino_big_armor", 8, 5.5f);
-            S("rhino_big_armor", 8.5f, 3.5f);
-            S("rhino_big_armor", 8, -5.5f);
-            S("rhino_big_armor", 8.5f, -3.5f);
-            at("rhino_small_armor", 9, {4.5f, 2.5f, -2.5f, -4.5f});
-            for (int i = 0; i < 6; ++i) S("turtle_sword", 10.0f + float(i / 3), float(i % 3) - 1);
-            break;
-        case 12:
-            column("rhino_big_armor", 6, 8, -5.5f, 2);
-            column("rhino_small_armor", 12, 9.5f, -5.5f, 1);
-            column("turtle_sword", 5, 10.5f, -4.5f, 2);
-            column("rhino_small", 5, 10.5f, -3.5f, 2);
-            at("rhino_big_rifle", 11, {-5.5f, 5.5f});
-            break;
-        case 13: {
-            const Vec2 swords[] = {{8.5f, 3.5f}, {8.5f, 2.5f}, {9.5f, 3.5f}, {9.5f, 2.5f}, {10.5f, 3.5f}, {10.5f, 2.5f}};
-            for (Vec2 p : swords) S("turtle_sword", p.x, p.y);
-            const Vec2 rifles[] = {{11, 5.5f},   {12, 4.5f},   {13, 3.5f}, {13, 2.5f},  {12.5f, 1.5f},
-                                   {12.5f, 0.5f}, {12, -0.5f}, {12, -1.5f}, {11.5f, -2.5f}, {11, -3.5f}};
-            for (Vec2 p : rifles) S("rhino_big_rifle", p.x, p.y);
-            break;
-        }
-        case 14:
-            column("rhino_small", 10, 8.5f, -4.5f, 1);
-            column("turtle_sword", 5, 9.5f, -4.5f, 2);
-            break;
-        case 15:
-            column("rhino_big_armor", 7, 9, -5.5f, 2);
-            column("rhino_small_armor", 7, 8.5f, -6.5f, 2);
-            column("rhino_small", 7, 9.5f, -6.5f, 2);
-            column("turtle_sword", 14, 10.5f, -6.5f, 1);
-            S("turtle_king", 12, 0);
-            column("rhino_big_rifle", 6, 12, -5, 2);
-            break;
-        case 16:
-            column("turtle_sword", 6, 8.5f, -4.5f, 2);
-            column("rhino_small", 6, 8.5f, -5.5f, 2);
-            column("rhino_big_armor", 10, 10, -4.5f, 1);
-            column("rhino_big_rifle", 6, 12, -5.5f, 2);
-            column("turtle_sniper", 6, 14, -5, 2);
-            break;
-        case 17: {
-            column("rhino_small", 10, 8.5f, -4.5f, 1);
-            column("rhino_small", 5, 9.5f, -4.5f, 2);
-            column("rhino_small", 5, 10.5f, -3.5f, 2);
-            const Vec2 rifles[] = {{11, -4.5f}, {12, -3.5f}, {12, -2.5f}, {12, -1.5f}, {12, -0.5f}};
-            for (Vec2 p : rifles) S("rhino_big_rifle", p.x, p.y);
-            break;
-        }
-        case 18:
-            for (int i = 0; i < 6; ++i) S("rhino_big_armor", 7.0f + 2.0f * float(i / 3), float(i % 3) - 3.5f);
-            for (int i = 0; i < 6; ++i) S("rhino_big_armor", 7.0f + 2.0f * float(i / 3), 3.5f - float(i % 3));
-            for (int i = 0; i < 4; ++i) S("turtle_sword", 9.0f + float(i / 2), float(i % 2) - 5.5f);
-            for (int i = 0; i < 4; ++i) S("turtle_sword", 9.0f + float(i / 2), float(i % 2) - 0.5f);
-            for (int i = 0; i < 4; ++i) S("turtle_sword", 9.0f + float(i / 2), float(i % 2) + 4.5f);
-            at("turtle_sniper", 11.5f, {3.5f, 2.5f, -3.5f, -2.5f});
-            break;
-        case 19:
-            at("rhino_big_armor", 7, {-9, -7, -4, -2, 1, 3, 6, 8});
-            at("rhino_small_armor", 6.5f, {-8, -6, -3, -1, 2, 4, 7, 9});
-            at("rhino_small_armor", 7.5f, {-8, -6, -3, -1, 2, 4, 7, 9});
-            for (int i = 0; i < 38; ++i) {
-                int k = i % 19;
-                if (k == 4 || k == 9 || k == 14) continue;  // gaps in the sword lines at y -5, 0 and 5
-                S("turtle_sword", 8.5f + float(i / 19), float(k) - 9);
-            }
-            for (int i = 0; i < 9; ++i)
-                if (i != 4) S("turtle_sniper", 14, float(i) - 9);
-            break;
-        case 20: {
-            const Vec2 smalls[] = {{5.5f, -6.5f}, {6.5f, -5.5f}, {6.5f, -4.5f}, {7.5f, -3.5f}, {7.5f, -2.5f},
-                                   {8.5f, -1.5f}, {8.5f, -0.5f}, {8.5f, 0.5f},  {8.5f, 1.5f},  {7.5f, 2.5f},
-                                   {7.5f, 3.5f},  {6.5f, 4.5f},  {6.5f, 5.5f},  {5.5f, 6.5f}};
-            for (Vec2 p : smalls) S("rhino_small", p.x, p.y);
-            const Vec2 armors[] = {{7, -6.5f}, {8, -5.5f}, {8, -4.5f}, {9, -3.5f}, {9, -2.5f}, {10, -1.5f}, {10, -0.5f}};
-            for (Vec2 p : armors) S("rhino_big_armor", p.x, p.y);
-            const Vec2 swords[] = {{6.5f, 6.5f}, {7.5f, 6.5f}, {7.5f, 5.5f}, {8.5f, 5.5f}, {7.5f, 4.5f},
-                                   {8.5f, 4.5f}, {8.5f, 3.5f}, {9.5f, 3.5f}, {8.5f, 2.5f}, {9.5f, 2.5f},
-                                   {9.5f, 1.5f}, {10.5f, 1.5f}, {9.5f, 0.5f}, {10.5f, 0.5f}};
-            for (Vec2 p : swords) S("turtle_sword", p.x, p.y);
-            column("rhino_big_rifle", 7, 12, -6.5f, 1);
-            column("turtle_sniper", 4, 12, 6.5f, -1);
-            break;
-        }
-        case 21:
-            for (float y : {-13.0f, -6.0f, 1.0f, 8.0f}) MakeSquad_Six(6.5f, y, "king");
-            for (float y : {-9.5f, -2.5f, 4.5f}) MakeSquad_Six(14.5f, y, "general");
-            at("rhino_big_rifle", 15, {13, 12, 11, -13, -12, -11});
-            at("turtle_sniper", 17, {13, 12, 11, -13, -12, -11});
-            break;
+    for (int n = 1; n <= stages::kStageCount; ++n) {
+        if (sceneName != "Stage_" + std::to_string(n)) continue;
+        const stages::EnemyLayout& layout = stages::kLayouts[n - 1];
+        for (const stages::EnemySquad& squad : layout.squads) MakeSquad_Six(squad.x, squad.y, squad.boss);
+        for (const stages::EnemyLine& line : layout.lines)
+            stages::PlayLine(line, 0, 0, [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); });
+        return;
     }
 }
 
 void CombatManager::MakeSquad_Six(float start_x, float start_y, const std::string& boss) {
-    const float sx = start_x, sy = start_y;
-    auto S = [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); };
-    for (int k = 0; k < 3; ++k) S("rhino_big_armor", sx + 0.5f, sy + 2.0f * float(k));
-    for (int k = 0; k < 3; ++k) S("rhino_small_armor", sx, sy + 1 + 2.0f * float(k));
-    for (int k = 0; k < 3; ++k) S("rhino_small", sx + 1, sy + 1 + 2.0f * float(k));
-    for (int k = 0; k < 6; ++k) S("rhino_small_armor", sx + 2, sy + float(k));
-    for (int k = 0; k < 6; ++k) S("rhino_small", sx + 3, sy + float(k));
-    for (int i = 0; i < 12; ++i) S("turtle_sword", sx + 4 + float(i / 6), sy + float(i % 6));
+    auto summon = [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); };
+    for (const stages::EnemyLine& line : stages::kSquadLines) stages::PlayLine(line, start_x, start_y, summon);
     if (boss == "king")
-        S("turtle_king", sx + 6.5f, sy + 2.5f);
+        summon("turtle_king", start_x + 6.5f, start_y + 2.5f);
     else if (boss == "general")
-        S("turtle_general", sx + 6.5f, sy + 2.5f);
+        summon("turtle_general", start_x + 6.5f, start_y + 2.5f);
 }
 
 // ---------------------------------------------------------------- battle start
@@ -839,30 +694,13 @@ void CombatManager::OpenResultsPanel(bool victory) {
         save.skyCrystal = SaturatingAdd(save.skyCrystal, -int64_t(combatInfo.spent_sky));
         save.spent_violetCrystal += combatInfo.spent_violet;
         save.spent_skyCrystal += combatInfo.spent_sky;
-        save.deployed_robot_purple_club += combatInfo.deployed_robot_purple_club;
-        save.deployed_robot_sky_fist += combatInfo.deployed_robot_sky_fist;
-        save.deployed_robot_purple_rifle += combatInfo.deployed_robot_purple_rifle;
-        save.deployed_tank_purple += combatInfo.deployed_tank_purple;
-        save.deployed_tank_sky += combatInfo.deployed_tank_sky;
+        for (const OwnTypeCounters& c : kOwnTypeCounters) save.*(c.deployedTotal) += combatInfo.*(c.deployed);
         for (const auto& ref : combatInfo.allies) {
             const Unit* u = ref.get();
-            if (!u) continue;
-            const std::string& id = u->unitStat.character_id;
-            int32_t* kills = id == "robot_purple_club"    ? &save.kills_robot_purple_club
-                             : id == "robot_sky_fist"     ? &save.kills_robot_sky_fist
-                             : id == "robot_purple_rifle" ? &save.kills_robot_purple_rifle
-                             : id == "tank_purple"        ? &save.kills_tank_purple
-                             : id == "tank_sky"           ? &save.kills_tank_sky
-                                                          : nullptr;
-            int32_t* lost = id == "robot_purple_club"    ? &save.lost_robot_purple_club
-                            : id == "robot_sky_fist"     ? &save.lost_robot_sky_fist
-                            : id == "robot_purple_rifle" ? &save.lost_robot_purple_rifle
-                            : id == "tank_purple"        ? &save.lost_tank_purple
-                            : id == "tank_sky"           ? &save.lost_tank_sky
-                                                         : nullptr;
-            if (!kills) continue;
-            *kills += u->unitStat.kills;
-            if (u->unitStat.is_dead) *lost += 1;
+            const OwnTypeCounters* c = u ? CountersOf(u->unitStat.character_id) : nullptr;
+            if (!c) continue;
+            save.*(c->kills) += u->unitStat.kills;
+            if (u->unitStat.is_dead) save.*(c->lost) += 1;
         }
         gm->SaveProgress();
     }

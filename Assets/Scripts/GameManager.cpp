@@ -884,6 +884,11 @@ void GameManager::SoundOnOff() {
 
 // ---------------------------------------------------------------- crystals and upgrades
 
+std::string GameManager::PriceText(int32_t price, bool affordable) {
+    const std::string n = std::to_string(price);
+    return affordable ? n : "<color=#FF6767>" + n + "</color>";
+}
+
 int32_t GameManager::UpgradePrice(int32_t level) const {
     // A hand-edited negative level is priced as level 0, so an upgrade never pays the player.
     return SaturateInt32(int64_t(basic_upgrade_price) * (int64_t(std::max(level, 0)) + 1));
@@ -950,15 +955,11 @@ void GameManager::UpgradesPanelUpdate() {
     VioletCrystalText->text = std::to_string(saveData->violetCrystal);
     SkyCrystalText->text = std::to_string(saveData->skyCrystal);
     ClearedStagesText->text = GetLocalizedText("ClearedStages") + " " + std::to_string(saveData->clearedStages.size());
-    auto priced = [](int32_t price, int32_t balance) {
-        const std::string n = std::to_string(price);
-        return balance < price ? "<color=#FF6767>" + n + "</color>" : n;
-    };
     for (const Row& row : rows) {
         if (row.level < max_upgrade) {
             const int32_t price = UpgradePrice(row.level);
-            row.violet.text = priced(price, saveData->violetCrystal);
-            row.sky.text = priced(price, saveData->skyCrystal);
+            row.violet.text = PriceText(price, saveData->violetCrystal >= price);
+            row.sky.text = PriceText(price, saveData->skyCrystal >= price);
             row.button.interactable = saveData->violetCrystal >= price && saveData->skyCrystal >= price;
         } else {
             row.violet.text = "-";

@@ -19,6 +19,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+#include "OwnUnits.h"
+
 class PulseBase;
 
 class GameManager : public platform::Component {
@@ -178,7 +180,7 @@ public:
     static platform::Ref<GameManager> Instance;
 
 private:
-    int32_t max_upgrade = 5;
+    int32_t max_upgrade = units::kMaxUpgrade;
     int32_t basic_upgrade_price = 50;
 
 public:
@@ -317,6 +319,8 @@ public:
     void UpgradeStat(const std::string& stat);
     void ConsumeCrystal(const std::string& crystal, int32_t price);
     void UpgradesPanelUpdate();
+    // A price as the screens show it: plain when the balance covers it, red when not.
+    static std::string PriceText(int32_t price, bool affordable);
     void UpdateRecordsPanel();
     void MakeRecords(const SaveData& save);
     void ClearProgress();

@@ -5,6 +5,7 @@
 
 #include "CombatManager.h"
 #include "GridSlot.h"
+#include "OwnUnits.h"
 #include "SoundManager.h"
 #include "platform/EntryPoints.h"
 #include "platform/core/Engine.h"
@@ -25,9 +26,6 @@ const ComponentType<GridManager> kGridManagerType("GridManager", [](auto& t) {
     t.Field("start_y", &GridManager::start_y);
 });
 
-// The own unit types the deploy button can place, in the order their templates are loaded.
-const char* const kOwnUnits[] = {"robot_purple_club", "robot_sky_fist", "robot_purple_rifle", "tank_purple",
-                                 "tank_sky"};
 
 }  // namespace
 
@@ -49,7 +47,8 @@ void GridManager::Start() {
 
     UnitPrefabsDict.clear();
     templateValues_.clear();
-    for (const char* id : kOwnUnits) {
+    for (const units::OwnUnitType& type : units::kOwnUnits) {
+        const char* id = type.id;
         std::string path = std::string("Prefabs/") + id + "_prefab";
         const Template* tmpl = ResourceLoader::Load<Template>(path);
         if (!tmpl) {

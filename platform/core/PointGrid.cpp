@@ -29,11 +29,11 @@ void PointGrid::Build() {
     // that once keeps later builds with as many entries or fewer off the heap.
     if (cellStart_.capacity() < 3 * added_.size() + 4) {
         cellStart_.reserve(3 * added_.size() + 4);
-        reach_.reserve(3 * added_.size() + 4);
+        rowFirst_.reserve(3 * added_.size() + 4);
+        rowLast_.reserve(3 * added_.size() + 4);
     }
     // A counting sort keeps the list order within each cell.
     cellStart_.assign(cells + 1, 0);
-    reach_.resize(cells);
     for (const Entry& e : added_) ++cellStart_[size_t(CellOf(e.at.y, minY_, ny_) * nx_ + CellOf(e.at.x, minX_, nx_)) + 1];
     for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
     sorted_.resize(added_.size());
@@ -44,6 +44,15 @@ void PointGrid::Build() {
     // The fill moved every start to its cell's end: shift back.
     for (size_t c = cells; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
     cellStart_[0] = 0;
+    rowFirst_.assign(size_t(ny_), -1);
+    rowLast_.assign(size_t(ny_), -1);
+    for (int j = 0; j < ny_; ++j)
+        for (int i = 0; i < nx_; ++i) {
+            size_t c = size_t(j * nx_ + i);
+            if (cellStart_[c] == cellStart_[c + 1]) continue;
+            if (rowFirst_[size_t(j)] < 0) rowFirst_[size_t(j)] = i;
+            rowLast_[size_t(j)] = i;
+        }
 }
 
 }  // namespace platform

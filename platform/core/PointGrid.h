@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -78,7 +79,7 @@ private:
     std::vector<Entry> added_, odd_;
     std::vector<Entry> sorted_;           // by cell, in index order within a cell
     std::vector<uint32_t> cellStart_;     // where each cell's entries begin in sorted_, and the end
-    mutable std::vector<double> reach_;   // the farthest search's bound per cell
+    std::vector<int> rowFirst_, rowLast_; // each row's first and last cell with entries (-1: none)
     int nx_ = 0, ny_ = 0;
     double minX_ = 0, minY_ = 0, cell_ = 1;
 };
@@ -90,6 +91,9 @@ PointGrid::Found PointGrid::Nearest(Vec2 from, float start, Skip&& skip) const {
     for (const Entry& e : odd_)
         Offer(e, from, true, skip, best);
     const int cx = CellOf(from.x, minX_, nx_), cy = CellOf(from.y, minY_, ny_);
+    // How far the place lies outside the grid on each axis: every entry is at least that far.
+    const double outX = std::max({0.0, minX_ - from.x, from.x - (minX_ + nx_ * cell_)});
+    const double outY = std::max({0.0, minY_ - from.y, from.y - (minY_ + ny_ * cell_)});
     for (int r = 0;; ++r) {
         for (int j = cy - r; j <= cy + r; ++j) {
             if (j < 0 || j >= ny_) continue;
@@ -99,16 +103,20 @@ PointGrid::Found PointGrid::Nearest(Vec2 from, float start, Skip&& skip) const {
                 if (i >= 0 && i < nx_) Visit(j * nx_ + i, from, true, skip, best);
         }
         // What is left lies outside the square of cells searched so far, beyond one of its
-        // sides that has cells behind it; the margin covers the rounding of the squared
-        // distances in floats.
+        // sides that has cells behind it, and no nearer than the grid across that side; the
+        // margin covers the rounding of the squared distances in floats.
         constexpr double kNone = 1e300;
-        double left = cx - r > 0 ? from.x - (minX_ + (cx - r) * cell_) : kNone;
-        double right = cx + r < nx_ - 1 ? minX_ + (cx + r + 1) * cell_ - from.x : kNone;
-        double below = cy - r > 0 ? from.y - (minY_ + (cy - r) * cell_) : kNone;
-        double above = cy + r < ny_ - 1 ? minY_ + (cy + r + 1) * cell_ - from.y : kNone;
-        double beyond = std::min(std::min(left, right), std::min(below, above));
-        if (beyond == kNone) break;
-        if (best.index >= 0 && beyond > 0 && beyond * beyond > double(best.d2) * (1 + 1e-4)) break;
+        auto past = [](double side, double across) {
+            side = std::max(side, 0.0);
+            return side * side + across * across;
+        };
+        double left = cx - r > 0 ? past(from.x - (minX_ + (cx - r) * cell_), outY) : kNone;
+        double right = cx + r < nx_ - 1 ? past(minX_ + (cx + r + 1) * cell_ - from.x, outY) : kNone;
+        double below = cy - r > 0 ? past(from.y - (minY_ + (cy - r) * cell_), outX) : kNone;
+        double above = cy + r < ny_ - 1 ? past(minY_ + (cy + r + 1) * cell_ - from.y, outX) : kNone;
+        double beyond2 = std::min(std::min(left, right), std::min(below, above));
+        if (beyond2 == kNone) break;
+        if (best.index >= 0 && beyond2 > double(best.d2) * (1 + 1e-4)) break;
     }
     return best;
 }
@@ -119,25 +127,36 @@ PointGrid::Found PointGrid::Farthest(Vec2 from, float start, Skip&& skip) const 
     Found best{-1, start};
     for (const Entry& e : odd_)
         Offer(e, from, false, skip, best);
-    // Each cell's farthest corner bounds its entries; the farthest cell goes first.
-    int first = -1;
-    for (int j = 0; j < ny_; ++j)
-        for (int i = 0; i < nx_; ++i) {
-            int c = j * nx_ + i;
-            if (cellStart_[size_t(c)] == cellStart_[size_t(c) + 1]) {
-                reach_[size_t(c)] = -1;
-                continue;
+    // A cell's farthest corner bounds its entries. Along a row that bound falls toward the
+    // place's column from either end, so each row is walked inward from both ends until its
+    // cells can no longer hold anything farther; the farthest row end goes first.
+    const int cx = CellOf(from.x, minX_, nx_);
+    auto reach = [&](int i, int j) {
+        double x0 = minX_ + i * cell_, y0 = minY_ + j * cell_;
+        double dx = std::max(std::fabs(x0 - from.x), std::fabs(x0 + cell_ - from.x));
+        double dy = std::max(std::fabs(y0 - from.y), std::fabs(y0 + cell_ - from.y));
+        return (dx * dx + dy * dy) * (1 + 1e-4);
+    };
+    auto counts = [&](int i, int j) { return std::isinf(best.d2) || reach(i, j) >= double(best.d2); };
+    int firstI = -1, firstJ = -1;
+    double firstReach = -1;
+    for (int j = 0; j < ny_; ++j) {
+        if (rowFirst_[size_t(j)] < 0) continue;
+        for (int i : {rowFirst_[size_t(j)], rowLast_[size_t(j)]})
+            if (double d = reach(i, j); d > firstReach) {
+                firstReach = d;
+                firstI = i;
+                firstJ = j;
             }
-            double x0 = minX_ + i * cell_, y0 = minY_ + j * cell_;
-            double dx = std::max(std::fabs(x0 - from.x), std::fabs(x0 + cell_ - from.x));
-            double dy = std::max(std::fabs(y0 - from.y), std::fabs(y0 + cell_ - from.y));
-            reach_[size_t(c)] = (dx * dx + dy * dy) * (1 + 1e-4);
-            if (first < 0 || reach_[size_t(c)] > reach_[size_t(first)]) first = c;
-        }
-    if (first >= 0) Visit(first, from, false, skip, best);
-    for (int c = 0; c < nx_ * ny_; ++c)
-        if (c != first && reach_[size_t(c)] >= 0 && (std::isinf(best.d2) || reach_[size_t(c)] >= double(best.d2)))
-            Visit(c, from, false, skip, best);
+    }
+    if (firstI >= 0) Visit(firstJ * nx_ + firstI, from, false, skip, best);
+    for (int j = 0; j < ny_; ++j) {
+        const int lo = rowFirst_[size_t(j)], hi = rowLast_[size_t(j)];
+        if (lo < 0) continue;
+        const int mid = std::clamp(cx, lo, hi);
+        for (int i = lo; i <= mid && counts(i, j); ++i) Visit(j * nx_ + i, from, false, skip, best);
+        for (int i = hi; i > mid && counts(i, j); --i) Visit(j * nx_ + i, from, false, skip, best);
+    }
     return best;
 }
 

@@ -330,10 +330,11 @@ void Unit::OnCollisionStay2D(const Collision2D& collision) {
     Object* other = collision.other;
     if (!other || !other->CompareTag(tag())) return;
     // By exact type: this runs for every pair a crowd presses together, and a search by
-    // casting costs more than the rest of the rule.
+    // casting costs more than the rest of the rule. Components known to have no contact
+    // handler cannot be a unit and are passed over without asking.
     Unit* unit = nullptr;
     for (const auto& c : other->components())
-        if (typeid(*c) == typeid(Unit)) {
+        if (!c->lacksCollisionStay() && typeid(*c) == typeid(Unit)) {
             unit = static_cast<Unit*>(c.get());
             break;
         }

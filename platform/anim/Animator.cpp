@@ -177,8 +177,15 @@ void Animator::Dispatch(const AnimationClip& clip, size_t eventIndex) {
 
 void Animator::ShowFrame() {
     if (!controller || state_ < 0) return;
-    if (auto* sr = GetComponent<SpriteRenderer>())
-        sr->sprite = controller->states[size_t(state_)].clip->FrameAt(time_);
+    // Looked up once per change of the object's components: this runs for every animated
+    // object in every frame.
+    const Object& o = object();
+    if (!rendererFound_ || rendererVersion_ != o.componentsVersion()) {
+        renderer_ = o.GetComponent<SpriteRenderer>();
+        rendererVersion_ = o.componentsVersion();
+        rendererFound_ = true;
+    }
+    if (renderer_) renderer_->sprite = controller->states[size_t(state_)].clip->FrameAt(time_);
 }
 
 }  // namespace platform

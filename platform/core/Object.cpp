@@ -37,6 +37,7 @@ Component* Object::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     if (inWorld_) engine_.world().OnAttached(raw);
     return raw;
 }

@@ -81,6 +81,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component joins or leaves the list, so a component found once can be
+    // kept until then.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
     // Path from the scene root, e.g. "Canvas/MenuPanel/StartBattle".
     std::string Path() const;
@@ -109,6 +112,7 @@ private:
     Scene* scene_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t componentsVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;

@@ -388,6 +388,7 @@ void ObjectWorld::Compact() {
         o->componentSweep_ = false;
         if (o->freed_) continue;  // its components go with it
         std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+        ++o->componentsVersion_;
     }
     componentSweep_.clear();
     for (Object* o : freed_) FreeObject(o);

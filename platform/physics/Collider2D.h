@@ -62,6 +62,12 @@ private:
     b2Body* ownBody_ = nullptr;      // static body of a collider without a rigidbody
     Vec2 ownBodyAt_;                 // transform position the static body was placed at
     float applied_[4] = {0, 0, 0, 0};  // shape as built: centre x, y and extents (world units)
+    bool appliedTrigger_ = false;      // the shape's sensor flag as set
+    // The fields the built shape was worked out from (an object at the root of the scene), so
+    // that a step can tell an unchanged collider without working its shape out again.
+    Vec3 syncedScale_;
+    Vec2 syncedOffset_, syncedSize_;
+    bool syncedValid_ = false;
     bool reported_ = false;          // a bad shape or position was reported once
 };
 

@@ -73,6 +73,22 @@ Geometry GeometryOf(const Collider2D& c) {
     return g;
 }
 
+// What the shape of a collider on an object at the root depends on; false for one lower in the
+// hierarchy, whose scale depends on its parents.
+struct ShapeInputs {
+    Vec3 scale;
+    Vec2 offset, size;
+};
+bool ShapeInputsOf(const Collider2D& c, ShapeInputs& out) {
+    const Transform& t = c.transform();
+    if (t.parent()) return false;
+    out.scale = t.localScale;
+    out.offset = c.offset;
+    if (c.shape() == Collider2D::Shape::Box) out.size = static_cast<const BoxCollider2D&>(c).size;
+    else out.size = {static_cast<const CircleCollider2D&>(c).radius, 0};
+    return true;
+}
+
 std::string Describe(const Collider2D& c) {
     Vec3 s = c.transform().lossyScale();
     std::string scale = " at scale " + Num(s.x) + " x " + Num(s.y);
@@ -309,6 +325,7 @@ void PhysicsWorld::DestroyFixture(Collider2D& c) {
 // Puts the collider's shape on the body it belongs to: its object's rigidbody, or a static body
 // of its own when the object has none.
 void PhysicsWorld::BuildCollider(Collider2D& c) {
+    c.syncedValid_ = false;
     Rigidbody2D* host = c.object().GetComponent<Rigidbody2D>();
     if (host && host->gone_) host = nullptr;
     Geometry g = GeometryOf(c);
@@ -334,6 +351,7 @@ void PhysicsWorld::BuildCollider(Collider2D& c) {
         SetShape(*c.fixture_->GetShape(), c.shape(), g);
         Teleport(owner, FromB2(owner->GetPosition()));  // refreshes the shape's bounds
         c.fixture_->SetSensor(c.isTrigger);
+        c.appliedTrigger_ = c.isTrigger;
     } else {
         b2PolygonShape box;
         b2CircleShape circle;
@@ -345,6 +363,7 @@ void PhysicsWorld::BuildCollider(Collider2D& c) {
         def.isSensor = c.isTrigger;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.fixture_ = owner->CreateFixture(&def);
+        c.appliedTrigger_ = c.isTrigger;
     }
     c.applied_[0] = g.cx;
     c.applied_[1] = g.cy;
@@ -360,13 +379,26 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
         if (!host || host->gone_ || host->body_) BuildCollider(c);
         return;
     }
-    Geometry g = GeometryOf(c);
-    if (!(g == c.applied_)) {
-        // Reshaped in place, so the contacts it has are kept.
-        BuildCollider(c);
-        if (!c.fixture_) return;
+    // Most colliders are unchanged from one step to the next: their shape is worked out again
+    // only when a field it depends on has changed.
+    ShapeInputs in;
+    bool plain = ShapeInputsOf(c, in);
+    if (!plain || !c.syncedValid_ || !(in.scale == c.syncedScale_ && in.offset == c.syncedOffset_ && in.size == c.syncedSize_)) {
+        Geometry g = GeometryOf(c);
+        if (!(g == c.applied_)) {
+            // Reshaped in place, so the contacts it has are kept.
+            BuildCollider(c);
+            if (!c.fixture_) return;
+        }
+        c.syncedScale_ = in.scale;
+        c.syncedOffset_ = in.offset;
+        c.syncedSize_ = in.size;
+        c.syncedValid_ = plain;
     }
-    if (c.fixture_->IsSensor() != c.isTrigger) c.fixture_->SetSensor(c.isTrigger);
+    if (c.appliedTrigger_ != c.isTrigger) {
+        c.fixture_->SetSensor(c.isTrigger);
+        c.appliedTrigger_ = c.isTrigger;
+    }
     if (c.ownBody_) {
         Vec2 t = c.transform().position().xy();
         if (t != c.ownBodyAt_) {

@@ -34,13 +34,16 @@ void PointGrid::Build() {
     }
     // A counting sort keeps the list order within each cell.
     cellStart_.assign(cells + 1, 0);
-    for (const Entry& e : added_) ++cellStart_[size_t(CellOf(e.at.y, minY_, ny_) * nx_ + CellOf(e.at.x, minX_, nx_)) + 1];
+    if (cellOf_.capacity() < added_.size()) cellOf_.reserve(2 * added_.size());
+    cellOf_.resize(added_.size());
+    for (size_t k = 0; k < added_.size(); ++k) {
+        const Entry& e = added_[k];
+        cellOf_[k] = uint32_t(CellOf(e.at.y, minY_, ny_) * nx_ + CellOf(e.at.x, minX_, nx_));
+        ++cellStart_[cellOf_[k] + 1];
+    }
     for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
     sorted_.resize(added_.size());
-    for (const Entry& e : added_) {
-        size_t c = size_t(CellOf(e.at.y, minY_, ny_) * nx_ + CellOf(e.at.x, minX_, nx_));
-        sorted_[cellStart_[c]++] = e;
-    }
+    for (size_t k = 0; k < added_.size(); ++k) sorted_[cellStart_[cellOf_[k]]++] = added_[k];
     // The fill moved every start to its cell's end: shift back.
     for (size_t c = cells; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
     cellStart_[0] = 0;

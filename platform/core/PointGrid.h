@@ -79,6 +79,7 @@ private:
     std::vector<Entry> added_, odd_;
     std::vector<Entry> sorted_;           // by cell, in index order within a cell
     std::vector<uint32_t> cellStart_;     // where each cell's entries begin in sorted_, and the end
+    std::vector<uint32_t> cellOf_;        // each added entry's cell, while building
     std::vector<int> rowFirst_, rowLast_; // each row's first and last cell with entries (-1: none)
     int nx_ = 0, ny_ = 0;
     double minX_ = 0, minY_ = 0, cell_ = 1;

@@ -967,8 +967,17 @@ const PointGrid* CombatManager::TargetGridFor(const std::vector<Ref<Unit>>& list
         for (size_t i = 0; i < list.size(); ++i)
             if (const Unit* u = list[i].get(); u && !u->unitStat.is_dead) g.grid.Add(uint32_t(i), u->AttackPointPosition().xy());
         g.grid.Build();
+        if (around_.capacity() < list.size()) around_.reserve(list.size());
     }
     return &g.grid;
+}
+
+bool CombatManager::UnitsAround(const std::vector<Ref<Unit>>& list, Vec2 centre, float radius,
+                                const std::vector<uint32_t>*& places) {
+    const PointGrid* grid = TargetGridFor(list);
+    if (!grid || !grid->Around(centre, radius, around_)) return false;
+    places = &around_;
+    return true;
 }
 
 void CombatManager::FindClosestTarget(Unit* me, const std::vector<Ref<Unit>>& enemies) {

@@ -440,15 +440,25 @@ void Unit::AttackStart_shotgun() {
     const float side = unitStat.is_ally ? -0.3f : 0.3f;
     ProjectilePool* pool = ProjectilePool::Instance.get();
     // Measured from aim point to aim point.
-    for (const auto& ref : Opponents()) {
+    auto hit = [&](const Ref<Unit>& ref) {
         Unit* u = ref.get();
-        if (!u || u->unitStat.is_dead) continue;
+        if (!u || u->unitStat.is_dead) return;
         Vec3 aim = u->AttackPointPosition();
         float d2 = Squared2D(aim, centre);
-        if (d2 > 1) continue;
+        if (d2 > 1) return;
         Vec2 p = Random::insideUnitCircle();
         if (pool) pool->UseBullet({aim.x + side + p.x * 0.2f, aim.y + p.y * 0.2f, aim.z}, unitStat.is_ally);
         u->GetDamage(SplashDamage(std::sqrt(d2)), this);
+    };
+    const std::vector<Ref<Unit>>& opponents = Opponents();
+    // Only the units around the centre, still in list order: the order of the hits decides
+    // the random draws and who is credited with a kill.
+    const std::vector<uint32_t>* around = nullptr;
+    CombatManager* cm = combatManager.get();
+    if (cm && cm->UnitsAround(opponents, centre.xy(), 1, around)) {
+        for (uint32_t i : *around) hit(opponents[i]);
+    } else {
+        for (const auto& ref : opponents) hit(ref);
     }
 }
 

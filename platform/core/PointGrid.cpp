@@ -1,6 +1,7 @@
 #include "platform/core/PointGrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -56,6 +57,22 @@ void PointGrid::Build() {
             if (rowFirst_[size_t(j)] < 0) rowFirst_[size_t(j)] = i;
             rowLast_[size_t(j)] = i;
         }
+}
+
+bool PointGrid::Around(Vec2 centre, float radius, std::vector<uint32_t>& out) const {
+    out.clear();
+    if (sorted_.empty() || !std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(radius)) return false;
+    // A margin for the rounding of the caller's distances in floats.
+    const double r = std::fabs(double(radius)) * (1 + 1e-3) + 1e-3;
+    const int i0 = CellOf(centre.x - r, minX_, nx_), i1 = CellOf(centre.x + r, minX_, nx_);
+    const int j0 = CellOf(centre.y - r, minY_, ny_), j1 = CellOf(centre.y + r, minY_, ny_);
+    // A row's cells i0..i1 hold one stretch of the sorted entries.
+    for (int j = j0; j <= j1; ++j)
+        for (uint32_t k = cellStart_[size_t(j * nx_ + i0)]; k < cellStart_[size_t(j * nx_ + i1) + 1]; ++k)
+            out.push_back(sorted_[k].index);
+    for (const Entry& e : odd_) out.push_back(e.index);
+    std::sort(out.begin(), out.end());
+    return true;
 }
 
 }  // namespace platform

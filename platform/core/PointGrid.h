@@ -38,6 +38,11 @@ public:
     // The farthest entry with d2 > start.
     template <class Skip>
     Found Farthest(Vec2 from, float start, Skip&& skip) const;
+    // The indices of every entry that may lie within `radius` of `centre`, in ascending order:
+    // those of the cells a square a little larger than the circle touches, and those no cell
+    // holds. The caller measures them. False when the grid cannot tell (no cells, a centre or
+    // radius that is not a number): then it must look at the whole list.
+    bool Around(Vec2 centre, float radius, std::vector<uint32_t>& out) const;
 
 private:
     struct Entry {

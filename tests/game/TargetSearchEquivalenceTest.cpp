@@ -1,9 +1,11 @@
 // The battle's target search answers from a grid of aim points during the Update pass. Its
 // choices must be exactly those of the plain scan over the list (the closest, the first
 // summoned at a tie, a living target in range kept, the farthest for the farthest search), in
-// crowded random battles with stacked and mirrored places, dead units and kept targets.
+// crowded random battles with stacked and mirrored places, dead units and kept targets; and a
+// splash must find every living unit within its reach among the places the grid names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -50,6 +52,8 @@ public:
     std::mt19937* rng = nullptr;
     float apart = 0;  // own units this far to the left of the origin, enemies to the right
     int checks = 0;
+    int splashChecks = 0;
+    int splashMisses = 0;
     int mismatches = 0;
 
     void Update() override {
@@ -78,7 +82,28 @@ public:
                     u->closest_distance = was.distance;
                     u->ToTarget = was.toTarget;
                 }
+                CheckSplash(others, u->AttackPointPosition().xy());
             }
+    }
+
+    // A splash around a place looks at the units the grid names: every living unit within
+    // reach must be among them, in list order.
+    void CheckSplash(const std::vector<Ref<Unit>>& list, Vec2 centre) {
+        const std::vector<uint32_t>* around = nullptr;
+        if (!cm->UnitsAround(list, centre, 1, around)) {
+            ++splashMisses;
+            return;
+        }
+        ++splashChecks;
+        if (!std::is_sorted(around->begin(), around->end())) ++mismatches;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Unit* u = list[i].get();
+            if (!u || u->unitStat.is_dead) continue;
+            Vec2 d = u->AttackPointPosition().xy() - centre;
+            if (d.x * d.x + d.y * d.y <= 1 && !std::binary_search(around->begin(), around->end(), uint32_t(i))) {
+                if (++mismatches <= 5) ADD_FAILURE() << "a splash around " << centre.x << ", " << centre.y << " misses '" << u->object().name << "'";
+            }
+        }
     }
 
     void LateUpdate() override {
@@ -153,6 +178,8 @@ TEST(TargetSearchEquivalence, TheGridChoosesAsTheScanInRandomCrowdedBattles) {
         check->apart = k.apart;
         b.h.Step(40);
         EXPECT_GT(check->checks, 40 * 2 * 300);
+        EXPECT_GT(check->splashChecks, 40 * 300);
+        EXPECT_EQ(check->splashMisses, 0);
         EXPECT_EQ(check->mismatches, 0);
     }
 }

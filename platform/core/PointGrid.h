@@ -97,32 +97,37 @@ PointGrid::Found PointGrid::Nearest(Vec2 from, float start, Skip&& skip) const {
     for (const Entry& e : odd_)
         Offer(e, from, true, skip, best);
     const int cx = CellOf(from.x, minX_, nx_), cy = CellOf(from.y, minY_, ny_);
-    // How far the place lies outside the grid on each axis: every entry is at least that far.
-    const double outX = std::max({0.0, minX_ - from.x, from.x - (minX_ + nx_ * cell_)});
-    const double outY = std::max({0.0, minY_ - from.y, from.y - (minY_ + ny_ * cell_)});
-    for (int r = 0;; ++r) {
-        for (int j = cy - r; j <= cy + r; ++j) {
-            if (j < 0 || j >= ny_) continue;
-            // The ring's top and bottom rows whole, its sides only at their two ends.
-            int step = (j == cy - r || j == cy + r) ? 1 : 2 * r;
-            for (int i = cx - r; i <= cx + r; i += std::max(step, 1))
-                if (i >= 0 && i < nx_) Visit(j * nx_ + i, from, true, skip, best);
+    // A cell's nearest point bounds its entries. Rows are taken outward from the place's row,
+    // each walked outward from the column nearest to the place within its stretch of filled
+    // cells; a walk stops at the first cell, and the rows on one side at the first row, that
+    // cannot hold anything nearer. The margin covers the rounding of the squared distances in
+    // floats.
+    auto beyond = [&](double d2) { return best.index >= 0 && d2 > double(best.d2) * (1 + 1e-4); };
+    auto gap = [](double lo, double v) { return v < lo ? lo - v : 0.0; };
+    auto row = [&](int j) {
+        const double y0 = minY_ + j * cell_;
+        const double dy = std::max(gap(y0, from.y), gap(from.y, y0 + cell_));
+        if (beyond(dy * dy)) return false;
+        const int lo = rowFirst_[size_t(j)], hi = rowLast_[size_t(j)];
+        if (lo < 0) return true;
+        const int mid = std::clamp(cx, lo, hi);
+        for (int i = mid; i >= lo; --i) {
+            const double dx = gap(from.x, minX_ + (i + 1) * cell_);
+            if (beyond(dx * dx + dy * dy)) break;
+            Visit(j * nx_ + i, from, true, skip, best);
         }
-        // What is left lies outside the square of cells searched so far, beyond one of its
-        // sides that has cells behind it, and no nearer than the grid across that side; the
-        // margin covers the rounding of the squared distances in floats.
-        constexpr double kNone = 1e300;
-        auto past = [](double side, double across) {
-            side = std::max(side, 0.0);
-            return side * side + across * across;
-        };
-        double left = cx - r > 0 ? past(from.x - (minX_ + (cx - r) * cell_), outY) : kNone;
-        double right = cx + r < nx_ - 1 ? past(minX_ + (cx + r + 1) * cell_ - from.x, outY) : kNone;
-        double below = cy - r > 0 ? past(from.y - (minY_ + (cy - r) * cell_), outX) : kNone;
-        double above = cy + r < ny_ - 1 ? past(minY_ + (cy + r + 1) * cell_ - from.y, outX) : kNone;
-        double beyond2 = std::min(std::min(left, right), std::min(below, above));
-        if (beyond2 == kNone) break;
-        if (best.index >= 0 && beyond2 > double(best.d2) * (1 + 1e-4)) break;
+        for (int i = mid + 1; i <= hi; ++i) {
+            const double dx = gap(minX_ + i * cell_, from.x);
+            if (beyond(dx * dx + dy * dy)) break;
+            Visit(j * nx_ + i, from, true, skip, best);
+        }
+        return true;
+    };
+    row(cy);
+    bool up = true, down = true;
+    for (int k = 1; up || down; ++k) {
+        if (up) up = cy + k < ny_ && row(cy + k);
+        if (down) down = cy - k >= 0 && row(cy - k);
     }
     return best;
 }

@@ -96,7 +96,7 @@ bool DesktopBackend::Open(Engine& engine, std::string& error) {
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
     UpdateScreenSize(engine);
-    drawer_ = std::make_unique<FrameDrawer>(renderer_, engine);
+    drawer_ = std::make_unique<FrameDrawer>(renderer_, engine, options_.spriteCache);
     // Drawn once per frame after LateUpdate, before the frame's destructions.
     auto previous = std::move(engine.renderHook);
     engine.renderHook = [this, previous](Engine& e) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,8 @@ struct DesktopOptions {
     int screenshotFrames = 3;
     bool vsync = true;
     bool visible = true;  // false keeps the window hidden (benchmarks)
+    // The build's baked sprite pictures (tools/spritebake); sprites missing there are rasterized.
+    std::filesystem::path spriteCache;
 };
 
 // The SDL2 window: draws the world and the interface, feeds mouse, touch and wheel input, and

@@ -37,9 +37,9 @@ Canvas* RootCanvasOf(const Object& o) {
 
 }  // namespace
 
-FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Engine& engine)
+FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Engine& engine, const std::filesystem::path& spriteCache)
     : renderer_(renderer),
-      sprites_(renderer, [&engine](const std::string& m) { engine.crashReporter.Report(m, false); }),
+      sprites_(renderer, [&engine](const std::string& m) { engine.crashReporter.Report(m, false); }, spriteCache),
       texts_(renderer, [&engine](const std::string& m) { engine.crashReporter.Report(m, false); }),
       hitFlashId_(Shader::PropertyToID("_HitFlash")) {}
 
@@ -160,8 +160,15 @@ void FrameDrawer::DrawCanvas(Canvas& canvas, Object& o, Vec2 screen, float scale
         if (!b->interactable) greyed = true;
         else if (b->isPressed()) tint = Multiply(tint, ButtonLook::kPressedTint);
     }
+    // What lies outside the window or the scroll view's mask is not drawn, nor decoded: the
+    // closed map and side panels wait off screen.
+    SDL_FRect visible = clips_.empty() ? SDL_FRect{0, 0, screen.x, screen.y}
+                                       : SDL_FRect{float(clips_.back().x), float(clips_.back().y),
+                                                   float(clips_.back().w), float(clips_.back().h)};
+    bool shown = dst.x < visible.x + visible.w && dst.x + dst.w > visible.x && dst.y < visible.y + visible.h &&
+                 dst.y + dst.h > visible.y;
     for (auto& c : o.components()) {
-        if (!c->enabled()) continue;
+        if (!shown || !c->enabled()) continue;
         if (auto* image = dynamic_cast<const Image*>(c.get())) DrawImage(*image, dst, scale, tint, greyed);
         else if (auto* text = dynamic_cast<const Text*>(c.get())) texts_.Draw(*text, dst, scale, tint, greyed);
     }

@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// The smallest window the game allows: below it the interface's texts would be too small to read.
+constexpr int kMinWindowWidth = 960, kMinWindowHeight = 540;
+
 struct DesktopOptions {
     // When set, the backend draws screenshotFrames frames, saves the last one there as PNG and
     // ends the run (status 1 when the file cannot be written).

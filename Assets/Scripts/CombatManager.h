@@ -162,8 +162,6 @@ public:
     // started without them.
     GameManager* Game();
     SoundManager* Sound();
-    // Reports a broken or missing piece of the battle once per battle.
-    void ReportOnce(const std::string& what);
 
 private:
     void FindInterface();
@@ -172,9 +170,6 @@ private:
     void SetLabel(platform::Button* button, const std::string& key);
     void SetText(platform::Text* text, const std::string& key);
     void SetButtonsAfterMenuSlide();
-    template <class T>
-    platform::Ref<T> Lookup(const platform::Ref<platform::Object>& parent, const char* parentName, const char* child);
-    platform::Ref<platform::Object> LookupPanel(const platform::Ref<platform::Object>& parent, const char* child);
     void AttachHPBar(Unit& u, const platform::Template* prefab, platform::Vec3 offset);
     void ShowUnitInfo(Unit& u, bool ally);
     platform::Routine SlideUnitInfoPanel(bool ally, bool opening, platform::Ref<Unit> unit);
@@ -184,7 +179,6 @@ private:
     void ShowNumber(const platform::Ref<platform::Text>& text, int32_t value);
 
     platform::Ref<platform::Object> canvas_;
-    std::set<std::string> reported_;
     // The battle was settled into the save, and the developer replay was asked for: each
     // happens once per battle.
     bool settled_ = false;

@@ -158,6 +158,7 @@ bool Engine::LoadSceneNow(const std::string& name, std::string* errorOut) {
         if (errorOut) *errorOut = error;
         return false;
     }
+    crashReporter.ForgetReportedOnce();
     // The old scene goes at once, except what is kept across loads.
     for (Object* root : RootsOf(activeScene_.get())) world_.DestroyNow(root);
     world_.Compact();

@@ -17,6 +17,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/EngineModule.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectWorld.h"
 #include "platform/core/Random.h"
@@ -162,13 +163,7 @@ public:
     // Runs a callback of game code; an exception is reported and the frame goes on.
     template <class F>
     void SafeCall(const Component* c, const char* what, F&& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            ReportCallbackError(c, what, e.what());
-        } catch (...) {
-            ReportCallbackError(c, what, "unknown exception");
-        }
+        Guard(f, [&](const char* message) { ReportCallbackError(c, what, message ? message : "unknown exception"); });
     }
     // Reports an exception that escaped a callback of c (none: of the engine itself).
     void ReportCallbackError(const Component* c, const char* what, const char* message);

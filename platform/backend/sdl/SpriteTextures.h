@@ -11,16 +11,14 @@
 namespace platform {
 
 // Decoded sprite images, one texture per sprite for the engine's life, made when a sprite is
-// first drawn, plus variants made on first use: a white silhouette for the hit flash and a grey
-// copy for disabled buttons. SVGs come from the baked raster cache when it holds them
-// (SpriteRaster.h) and are rasterized otherwise.
+// first drawn, plus a white silhouette for the hit flash made on first use. SVGs come from the
+// baked raster cache when it holds them (SpriteRaster.h) and are rasterized otherwise.
 class SpriteTextures {
 public:
     struct Entry {
         SDL_Texture* texture = nullptr;
         SDL_Texture* silhouette = nullptr;
-        SDL_Texture* grey = nullptr;
-        SDL_Surface* pixels = nullptr;  // the decoded image, for the variants
+        SDL_Surface* pixels = nullptr;  // the decoded image, for the silhouette
         int width = 0, height = 0;
     };
 
@@ -33,8 +31,8 @@ public:
 
     // None (reported once) when the file cannot be decoded.
     const Entry* Get(const Sprite& sprite);
-    enum class Variant { Silhouette, Grey };
-    SDL_Texture* Get(const Sprite& sprite, Variant variant);
+    // The sprite's shape in white, its alpha kept; none when the sprite has no texture.
+    SDL_Texture* Silhouette(const Sprite& sprite);
 
 private:
     Entry Decode(const Sprite& sprite);

@@ -2,7 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "platform/backend/sdl/ButtonLook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -283,7 +282,7 @@ Vec2 TextRenderer::Extent(const Text& text, float width, float scale) {
     return {widest, layout->height()};
 }
 
-void TextRenderer::Draw(const Text& text, SDL_FRect rect, float scale, Color tint, bool greyed) {
+void TextRenderer::Draw(const Text& text, SDL_FRect rect, float scale, Color tint) {
     TTF_Font* font = nullptr;
     const Layout* laidOut = LaidOut(text, rect.w, scale, font);
     if (!laidOut) return;
@@ -295,7 +294,6 @@ void TextRenderer::Draw(const Text& text, SDL_FRect rect, float scale, Color tin
         float x = rect.x + (column == 0 ? 0 : column == 1 ? (rect.w - line.width) / 2 : rect.w - line.width);
         for (const Piece& p : line.pieces) {
             Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a};
-            if (greyed) c = ButtonLook::Greyed(c);
             if (c.a > 0) DrawString(font, p.text, std::round(x + p.x), std::round(y), c, layout.characterSpacing);
         }
         y += layout.lineHeight;

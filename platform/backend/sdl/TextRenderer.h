@@ -31,8 +31,8 @@ public:
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     // screen: the text's rectangle in pixels with a top-left origin; scale: canvas units to
-    // pixels; tint multiplies every run's colour; greyed: under a button that is not interactable.
-    void Draw(const Text& text, SDL_FRect screen, float scale, Color tint, bool greyed);
+    // pixels; tint multiplies every run's colour.
+    void Draw(const Text& text, SDL_FRect screen, float scale, Color tint);
     // The pixel size of the text as Draw lays it out in a rectangle of that width: its widest
     // line and the height of its lines (zero for no text or no font).
     Vec2 Extent(const Text& text, float width, float scale);

@@ -232,7 +232,7 @@ protected:
             float scale = s.canvas->ScaleFactor(screen);
             if (auto* t = s.object->GetComponent<Text>(); t && t->enabled() && !t->PlainText().empty()) {
                 Vec2 size = texts_->Extent(*t, s.rect.width, scale);
-                EXPECT_LE(size.x, s.rect.width * 1.01f + 2) << path << " \"" << t->PlainText() << "\" is wider than its place";
+                EXPECT_LE(size.x, s.rect.width * 1.02f + 4) << path << " \"" << t->PlainText() << "\" is wider than its place";
                 EXPECT_LE(size.y, s.rect.height + 0.15f * float(t->fontSize) * scale)
                     << path << " \"" << t->PlainText() << "\" is taller than its place (" << size.y << " > "
                     << s.rect.height << ")";

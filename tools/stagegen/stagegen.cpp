@@ -243,8 +243,7 @@ J InfoPanel(const std::string& name, bool ally) {
     }
     children.push_back(Node("CloseButton", Centre(ally ? 352 : 350, ally ? 102 : 100, ally ? 52 : 56, ally ? 52 : 56),
                             J::array({Image("UI/icon_close"), J{{"type", "Button"}}})));
-    // The enemy card opens below the battle menu, never over Advance and Retreat.
-    double x = ally ? 400 : -400, y = ally ? 145 : 305;
+    double x = ally ? 400 : -400, y = 145;
     return Node(name, RectAt(ally ? 0 : 1, 1, x, y, 760, 250), J::array({Image("UI/panel_sky", true, 32)}), children);
 }
 

@@ -24,6 +24,7 @@
 #include "GameManager.h"
 #include "GridManager.h"
 #include "Unit.h"
+#include "desktop/Picture.h"
 #include "desktop/XvfbServer.h"
 #include "harness/Harness.h"
 #include "platform/backend/App.h"
@@ -272,15 +273,7 @@ protected:
 
     SDL_Surface* ReadFrame() {
         Frames(1);
-        SDL_Renderer* renderer = SDL_GetRenderer(GameWindow());
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (pixels && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch)) {
-            SDL_FreeSurface(pixels);
-            return nullptr;
-        }
-        return pixels;
+        return vf::testing::ReadBack(SDL_GetRenderer(GameWindow()));
     }
 
     // Each text against what it is drawn on: the frame as it is and the frame without texts

@@ -1,9 +1,11 @@
 // Every screen of the game in windows of every shape, from the smallest the window allows to
-// large ones and from 4:3 to 21:9, in Korean, English and French. On each screen the layout's
+// large ones and from 4:3 to 21:9, in all six languages. On each screen the layout's
 // rectangles are checked (what is shown lies inside the window and its texts fit their
 // rectangles, the buttons of different panels neither overlap nor hide each other, pictures
-// keep their proportions), texts are measured for contrast against what they are drawn on,
-// and pictures are left in build/screenshots/shape_<aspect>_<lang>_<screen>.png for a look.
+// keep their proportions, dialogs are about as big as their texts, the enemy card hides
+// neither Advance and Retreat nor the enemy it shows), texts are measured for contrast
+// against what they are drawn on, and pictures are left in
+// build/screenshots/shape_<aspect>_<lang>_<screen>.png for a look.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -525,6 +527,6 @@ TEST_P(WindowShapesIn, EveryBattleScreen) {
     Screen("results");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WindowShapesIn, ::testing::Values("kor", "eng", "fra"));
+INSTANTIATE_TEST_SUITE_P(Languages, WindowShapesIn, ::testing::Values("kor", "eng", "fra", "ger", "spa", "ita"));
 
 }  // namespace

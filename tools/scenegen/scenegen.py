@@ -347,7 +347,7 @@ def records_row():
 
 
 # Height of each story's text box, enough for its lines at its font and spacing.
-STORY_HEIGHT = {"kor": 2040, "eng": 1900, "ger": 1800, "spa": 1740, "fra": 1960, "ita": 1650}
+STORY_HEIGHT = {"kor": 2040, "eng": 1900, "ger": 2080, "spa": 1840, "fra": 1960, "ita": 1780}
 
 
 def story(code):

@@ -264,13 +264,13 @@ def dialogs():
     # the buttons stand on the bottom edge and the text fills what lies between.
     confirm = panel("ConfirmPanel", rect((0, 0), (1160, 660)), [
         label("ConfirmTitle", rect((0, -36), (1040, 100), anchor=(0.5, 1), pivot=(0.5, 1)), 56),
-        label("ConfirmContent", stretch(60, 60, 180, 150), 42),
+        label("ConfirmContent", stretch(60, 60, 200, 150), 42),
         button("YesButton", rect((-230, 100), (360, 120), anchor=(0.5, 0)), "UI/ui_button_violet", 46),
         button("NoButton", rect((230, 100), (360, 120), anchor=(0.5, 0)), "UI/ui_button_grey", 46),
     ], active=False)
     confirm["components"].append(fit_to_text("ConfirmContent", (940, 1500), (440, 1000)))
     notification = panel("NotificationPanel", rect((0, 0), (1440, 940)), [
-        label("NotificationContent", stretch(60, 60, 180, 50), 38),
+        label("NotificationContent", stretch(60, 60, 200, 50), 38),
         button("OkayButton", rect((0, 100), (360, 116), anchor=(0.5, 0)), "UI/ui_button_violet", 46),
     ], active=False)
     notification["components"].append(fit_to_text("NotificationContent", (720, 1500), (360, 1040)))

@@ -251,8 +251,8 @@ J ConfirmPanel() {
     // It takes the size of its text (FitToText): the title hangs from the top edge, the buttons
     // stand on the bottom edge and the text fills what lies between.
     J content = Node("ConfirmContent", Stretch(), J::array({TextC("", 38)}));
-    content["rect"]["anchoredPosition"] = Vec(0, 20);  // 150 below, 110 above
-    content["rect"]["sizeDelta"] = Vec(-80, -260);
+    content["rect"]["anchoredPosition"] = Vec(0, 30);  // 170 below, 110 above
+    content["rect"]["sizeDelta"] = Vec(-80, -280);
     J children = J::array({Label("ConfirmTitle", RectAt(0.5, 1, 0, -30, 840, 70, 0.5, 1), "", 48), content,
                            ButtonNode("YesButton", RectAt(0.5, 0, -170, 80, 280, 100), "UI/ui_button_violet", "Yes"),
                            ButtonNode("NoButton", RectAt(0.5, 0, 170, 80, 280, 100), "UI/ui_button_grey", "No")});

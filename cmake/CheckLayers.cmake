@@ -22,5 +22,5 @@ file(GLOB_RECURSE core_sources "${ROOT}/platform/core/*.h" "${ROOT}/platform/cor
 check_files("\"(${above_core}|${service_modules})" ${core_sources})
 file(GLOB_RECURSE io_sources "${ROOT}/platform/io/*.h" "${ROOT}/platform/io/*.cpp")
 check_files("\"(${above_core}|platform/(core|services)/)" ${io_sources})
-file(GLOB log_sources "${ROOT}/platform/services/CrashReporter.*" "${ROOT}/platform/services/Analytics.*")
+file(GLOB log_sources "${ROOT}/platform/log/CrashReporter.*" "${ROOT}/platform/log/Analytics.*")
 check_files("\"(${above_core}|platform/core/|${service_modules})" ${log_sources})

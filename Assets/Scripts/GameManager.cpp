@@ -18,8 +18,8 @@
 #include "platform/io/Preferences.h"
 #include "platform/io/Resources.h"
 #include "platform/io/Template.h"
-#include "platform/services/Analytics.h"
-#include "platform/services/CrashReporter.h"
+#include "platform/log/Analytics.h"
+#include "platform/log/CrashReporter.h"
 #include "platform/services/CustomException.h"
 #include "platform/ui/ScrollRect.h"
 

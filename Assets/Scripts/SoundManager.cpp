@@ -8,7 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/io/Preferences.h"
-#include "platform/services/CrashReporter.h"
+#include "platform/log/CrashReporter.h"
 #include "platform/services/CustomException.h"
 
 using platform::AudioClip;

@@ -1,7 +1,7 @@
 #include "platform/audio/OpenAlDevice.h"
 
 #include "platform/audio/AudioClip.h"
-#include "platform/services/CrashReporter.h"
+#include "platform/log/CrashReporter.h"
 
 #ifdef VF_HAVE_OPENAL
 #include <AL/al.h>

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -29,7 +30,6 @@
 #include "platform/io/SystemLanguage.h"
 #include "platform/log/Analytics.h"
 #include "platform/log/CrashReporter.h"
-#include "platform/services/ServiceOutcomes.h"
 
 namespace platform {
 
@@ -40,7 +40,6 @@ struct EngineOptions {
     std::optional<SystemLanguage> systemLanguage;  // none: from the environment
     int screenWidth = 1280;
     int screenHeight = 720;
-    ServiceOutcomes services;  // what the local platform-service stand-ins answer
 };
 
 struct TimeState {
@@ -132,6 +131,13 @@ public:
     size_t runningRoutineCount() const { return routines_.runningCount(); }
 
     // ---- modules
+    // A module the App has installed (a missing one is a fault of the set-up, not of data).
+    template <class M>
+    M& Module() const {
+        M* m = GetModule<M>();
+        if (!m) throw std::logic_error(std::string("engine module not installed: ") + typeid(M).name());
+        return *m;
+    }
     template <class M>
     M* GetModule() const {
         auto it = modules_.find(std::type_index(typeid(M)));

@@ -53,10 +53,7 @@ void ForEachComponent(Engine& e, Object* o, const char* what, F&& f) {
 
 }  // namespace
 
-InputDispatcher& InputDispatcher::Of(Engine& engine) {
-    if (auto* d = engine.GetModule<InputDispatcher>()) return *d;
-    return *engine.AddModule(std::make_unique<InputDispatcher>());
-}
+InputDispatcher& InputDispatcher::Of(Engine& engine) { return engine.Module<InputDispatcher>(); }
 
 InputState& InputOf(Engine& engine) { return InputDispatcher::Of(engine).state(); }
 

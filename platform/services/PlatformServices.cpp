@@ -32,10 +32,7 @@ PlatformServices::PlatformServices(Engine& engine, ServiceOutcomes outcomes)
 
 PlatformServices::~PlatformServices() { ShutDown(); }
 
-PlatformServices& PlatformServices::Of(Engine& engine) {
-    if (auto* s = engine.GetModule<PlatformServices>()) return *s;
-    return *engine.AddModule(std::make_unique<PlatformServices>(engine, engine.options().services));
-}
+PlatformServices& PlatformServices::Of(Engine& engine) { return engine.Module<PlatformServices>(); }
 
 void PlatformServices::NoteCall(int ServiceCallCounts::*counter) {
     if (!queue_->OnFrameThread()) {

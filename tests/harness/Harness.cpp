@@ -85,8 +85,8 @@ void Harness::MakeApp() {
     eo.systemLanguage = options_.language;
     eo.screenWidth = options_.width;
     eo.screenHeight = options_.height;
-    eo.services = options_.services;
-    app_ = std::make_unique<platform::App>(eo, std::make_unique<platform::HeadlessBackend>(options_.frameDelta));
+    app_ = std::make_unique<platform::App>(eo, std::make_unique<platform::HeadlessBackend>(options_.frameDelta),
+                                           options_.services);
 }
 
 bool Harness::Boot(const std::string& scene) {

@@ -103,7 +103,7 @@ bool DesktopBackend::Open(Engine& engine, std::string& error) {
         if (previous) previous(e);
         drawer_->Draw(e);
     };
-    InstallAudio(engine, true);
+    AudioSystem::Of(engine).OpenDevice();
     return true;
 }
 

@@ -14,10 +14,10 @@
 namespace platform {
 
 struct Time {
-    static float deltaTime() { return Engine::Current().time.deltaTime; }
-    static float time() { return float(Engine::Current().time.time); }
+    static float deltaTime() { return Engine::Current().time().deltaTime; }
+    static float time() { return float(Engine::Current().time().time); }
     static float fixedDeltaTime() { return TimeState::kFixedDeltaTime; }
-    static int64_t frameCount() { return Engine::Current().time.frameCount; }
+    static int64_t frameCount() { return Engine::Current().time().frameCount; }
 };
 
 struct SceneManager {
@@ -30,7 +30,7 @@ struct SceneManager {
 struct Application {
     static void Quit() { Engine::Current().RequestQuit(); }
     static std::filesystem::path persistentDataPath() { return Engine::Current().dataPath(); }
-    static SystemLanguage systemLanguage() { return Engine::Current().systemLanguage; }
+    static SystemLanguage systemLanguage() { return Engine::Current().systemLanguage(); }
 };
 
 struct Screen {
@@ -42,7 +42,7 @@ struct Screen {
 struct ResourceLoader {
     template <class T>
     static const T* Load(std::string_view path) {
-        return Engine::Current().resources.Load<T>(path);
+        return Engine::Current().resources().Load<T>(path);
     }
 };
 

@@ -455,7 +455,7 @@ Unit* CombatManager::SummonCharacter(const std::string& id, Vec3 position, const
     const std::string path = "Prefabs/" + id + "_prefab";
     const Template* tmpl = unit_prefab ? unit_prefab : ResourceLoader::Load<Template>(path);
     if (!tmpl) {
-        const std::string& why = engine().resources.lastError();
+        const std::string& why = engine().resources().lastError();
         ReportOnce("the unit template '" + path + "' cannot be loaded" + (why.empty() ? "" : ": " + why) +
                    "; none is placed");
         return nullptr;

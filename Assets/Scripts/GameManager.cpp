@@ -183,7 +183,7 @@ void GameManager::LoadCharacters() {
     std::string why;
     std::optional<CharacterDatabase> database;
     if (!asset) {
-        why = engine().resources.lastReason();
+        why = engine().resources().lastReason();
     } else {
         auto parsed = json::FromJson<CharacterDatabase>(asset->text);
         if (parsed.value)
@@ -242,12 +242,12 @@ void GameManager::LoadLanguage(const std::string& code) {
     const std::string path = "Languages/" + code;
     const TextAsset* asset = ResourceLoader::Load<TextAsset>(path);
     if (!asset) {
-        ReportCustomException(path + " cannot be loaded", engine().resources.lastReason());
+        ReportCustomException(path + " cannot be loaded", engine().resources().lastReason());
         return;
     }
     auto parsed = json::FromJson<LocalizationData>(asset->text);
     if (!parsed.value) {
-        ReportCustomException(path + " is not a language file (" + engine().resources.DisplayPath(asset->file) + ")",
+        ReportCustomException(path + " is not a language file (" + engine().resources().DisplayPath(asset->file) + ")",
                               parsed.error.empty() ? std::string("it is empty") : parsed.error);
         return;
     }
@@ -279,7 +279,7 @@ void GameManager::ApplyFontRule(Text& text) const {
 
 void GameManager::ChangeFontsInScene() {
     std::vector<Text*> texts;
-    engine().FindObjectsOfType<Text>(texts, true);
+    engine().world().FindObjectsOfType<Text>(texts, true);
     for (Text* t : texts) ApplyFontRule(*t);
 }
 
@@ -346,7 +346,7 @@ template <class T>
 const T& NeedResource(const std::string& path) {
     const T* asset = ResourceLoader::Load<T>(path);
     if (!asset) {
-        const std::string& why = Engine::Current().resources.lastError();
+        const std::string& why = Engine::Current().resources().lastError();
         throw MissingPart("resource " + path + (why.empty() ? " does not exist" : " cannot be loaded: " + why));
     }
     return *asset;

@@ -30,7 +30,7 @@ void SoundManager::Awake() {
 const AudioClip* SoundManager::LoadClip(const char* path) {
     const AudioClip* clip = platform::ResourceLoader::Load<AudioClip>(path);
     if (!clip) platform::ReportCustomException(std::string("SoundManager: the sound '") + path + "' cannot be loaded",
-                                               engine().resources.lastReason());
+                                               engine().resources().lastReason());
     return clip;
 }
 

@@ -17,7 +17,7 @@ App::App(EngineOptions options, std::unique_ptr<Backend> backend, ServiceOutcome
     engine_.AddModule(std::make_unique<PlatformServices>(engine_, std::move(services)));
     engine_.AddModule(std::make_unique<PhysicsWorld>());
     engine_.AddModule(std::make_unique<InputDispatcher>());
-    engine_.AddModule(std::make_unique<AudioSystem>(engine_.time, engine_.crashReporter));
+    engine_.AddModule(std::make_unique<AudioSystem>(engine_.time(), engine_.crashReporter()));
 }
 
 bool App::Boot(const std::string& firstScene, std::string& error) {

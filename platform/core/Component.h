@@ -7,6 +7,7 @@
 
 namespace platform {
 
+class CrashReporter;
 struct PointerEventData;
 struct Collision2D;
 
@@ -64,6 +65,7 @@ private:
     friend class Engine;
     friend class ObjectWorld;
     friend class RoutineScheduler;
+    friend void ReportCallbackError(CrashReporter&, const Component*, const char*, const char*);
     friend class SceneBuilder;
     Object* object_ = nullptr;
     bool enabled_ = true;
@@ -75,5 +77,9 @@ private:
     uint32_t worldIndex_ = 0xffffffffu;    // place in the world's update list
     uint32_t firstRoutine_ = 0xffffffffu;  // the scheduler's list of this component's routines
 };
+
+// Reports an exception that escaped a callback of c (none: of the engine itself), naming the
+// component and its object; fatal when the reporter says uncaught exceptions are.
+void ReportCallbackError(CrashReporter& reports, const Component* c, const char* what, const char* message);
 
 }  // namespace platform

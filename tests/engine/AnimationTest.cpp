@@ -51,7 +51,7 @@ public:
         a->Play(a->currentStateName(), 0, 0);
         a->Evaluate(0);
     }
-    void Record(const char* name) { log.push_back({name, engine().time.frameCount}); }
+    void Record(const char* name) { log.push_back({name, engine().time().frameCount}); }
     template <const char* Name>
     void Logged() { Record(Name); }
     void Release() {
@@ -95,7 +95,7 @@ HarnessOptions AnimationScene(float frameDelta = 1.0f / 60) {
     return o;
 }
 
-const Sprite* Frame(Harness& h, int i) { return h.engine().resources.Load<Sprite>("Sprites/Anim/f" + std::to_string(i)); }
+const Sprite* Frame(Harness& h, int i) { return h.engine().resources().Load<Sprite>("Sprites/Anim/f" + std::to_string(i)); }
 
 TEST(AnimationEvents, FireOnceEachInOrderOverLongFramesAndLoopWraps) {
     // The looping clip lasts 3/7 s; its events (Zero at 0, A, B, C, Wrap at the very end) are
@@ -154,7 +154,7 @@ TEST(AnimationEvents, NoneFireAfterTheObjectIsSwitchedOffAndActivationRestartsTh
     // reached, and each event fires once again in its own frame.
     probe->log.clear();
     h.SetFrameDelta(0.03f);
-    int64_t f = h.engine().time.frameCount;
+    int64_t f = h.engine().time().frameCount;
     effect->SetActive(true);
     EXPECT_EQ(sr->sprite, Frame(h, 0));
     EXPECT_FLOAT_EQ(anim->normalizedTime(), 0);
@@ -410,7 +410,7 @@ TEST(AnimationData, ATemplateWithABrokenControllerIsReportedAndTheGameGoesOn) {
     o.scene = "Empty";
     Harness h(o);
     ASSERT_TRUE(h.booted()) << h.bootError();
-    const Template* tmpl = h.engine().resources.Load<Template>("Prefabs/effect");
+    const Template* tmpl = h.engine().resources().Load<Template>("Prefabs/effect");
     ASSERT_NE(tmpl, nullptr);
     EXPECT_EQ(Object::Instantiate(*tmpl), nullptr);
     ASSERT_EQ(h.crashReports().size(), 1u);
@@ -419,7 +419,7 @@ TEST(AnimationData, ATemplateWithABrokenControllerIsReportedAndTheGameGoesOn) {
                              "resources/Animations/Clips/c.json", "\"frameRate\""})
         EXPECT_NE(m.find(part), std::string::npos) << part << " in: " << m;
     h.Step(3);
-    EXPECT_EQ(h.engine().time.frameCount, 3);
+    EXPECT_EQ(h.engine().time().frameCount, 3);
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ TEST(BattleFaults, UnknownIdsAndMissingTemplatesAreReportedOnceAndSkipped) {
     Battle b;
     ASSERT_TRUE(b.Start("Stage_1", Battle::Rich));
     CombatManager& cm = b.cm();
-    size_t objects = b.h.engine().objects().size();
+    size_t objects = b.h.engine().world().objects().size();
     EXPECT_EQ(cm.SummonCharacter("nobody", {0, 0, 0}, nullptr), nullptr);
     EXPECT_EQ(cm.SummonCharacter("nobody", {1, 0, 0}, nullptr), nullptr);
     EXPECT_EQ(b.h.CountReports("[Custom Exception] the character table has no unit 'nobody'"), 1);
@@ -265,7 +265,7 @@ TEST(BattleFaults, UnknownIdsAndMissingTemplatesAreReportedOnceAndSkipped) {
     EXPECT_EQ(cm.SummonCharacter("ghost", {0, 0, 0}, nullptr), nullptr);
     EXPECT_EQ(b.h.CountReports("[Custom Exception] the unit template 'Prefabs/ghost_prefab' cannot be loaded"), 1);
     b.h.Step();
-    EXPECT_EQ(b.h.engine().objects().size(), objects);
+    EXPECT_EQ(b.h.engine().world().objects().size(), objects);
     // A type the grid has no template for places nothing.
     b.grid().selected_unit_id = "ghost";
     b.UISounds();

@@ -45,7 +45,7 @@ void StartMain(Harness& h) {
 
 int ManagerCount(Harness& h) {
     std::vector<GameManager*> all;
-    h.engine().FindObjectsOfType(all, true);
+    h.engine().world().FindObjectsOfType(all, true);
     return int(all.size());
 }
 

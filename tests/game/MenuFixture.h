@@ -133,7 +133,7 @@ protected:
     // Interface sounds are short-lived objects of their own.
     int UISounds() {
         int n = 0;
-        for (Object* o : h->engine().objects()) n += o->name == "UISound" && !o->isDestroying();
+        for (Object* o : h->engine().world().objects()) n += o->name == "UISound" && !o->isDestroying();
         return n;
     }
     std::string L(const std::string& key) { return gm().GetLocalizedText(key); }

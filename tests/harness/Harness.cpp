@@ -116,7 +116,7 @@ void Harness::StepSeconds(float seconds) {
     Step(frames < 1 ? 1 : frames);
 }
 
-platform::Object* Harness::Find(const std::string& path) { return engine().FindPath(path, true); }
+platform::Object* Harness::Find(const std::string& path) { return engine().world().FindPath(path, true); }
 
 std::optional<platform::Vec2> Harness::ScreenCenterOf(const std::string& uiPath) {
     platform::Object* o = Find(uiPath);

@@ -442,7 +442,7 @@ struct Outcome {
         // As the game's executable does.
         if (!app.Boot("Main", error)) {
             std::cerr << "violet-front: cannot start: " << error << '\n';
-            app.engine().crashReporter.Report("start-up failed: " + error, true);
+            app.engine().crashReporter().Report("start-up failed: " + error, true);
             status = 1;
         } else {
             status = app.Run(frames);

@@ -40,8 +40,14 @@ struct Screen {
 
 // Assets by resource path from the current engine's resources (see Resources::Load).
 struct ResourceLoader {
+    // None when the asset cannot be had (a refused path is reported).
     template <class T>
     static const T* Load(std::string_view path) {
+        return Engine::Current().resources().Load<T>(path).valueOr(nullptr);
+    }
+    // The asset, or why there is none.
+    template <class T>
+    static Result<const T*> TryLoad(std::string_view path) {
         return Engine::Current().resources().Load<T>(path);
     }
 };

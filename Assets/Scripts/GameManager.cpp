@@ -182,11 +182,11 @@ std::vector<GameManager::SaveData> GameManager::LoadClearedRecords() {
 // ---------------------------------------------------------------- character table
 
 void GameManager::LoadCharacters() {
-    const TextAsset* asset = ResourceLoader::Load<TextAsset>("characters");
+    auto asset = ResourceLoader::TryLoad<TextAsset>("characters");
     std::string why;
     std::optional<CharacterDatabase> database;
     if (!asset) {
-        why = engine().resources().lastReason();
+        why = asset.error();
     } else {
         auto parsed = json::FromJson<CharacterDatabase>(asset->text);
         if (parsed.value)
@@ -243,9 +243,9 @@ void GameManager::SaveLanguage() {
 void GameManager::LoadLanguage(const std::string& code) {
     // A language that is missing, refused or broken leaves the texts in use as they are.
     const std::string path = "Languages/" + code;
-    const TextAsset* asset = ResourceLoader::Load<TextAsset>(path);
+    auto asset = ResourceLoader::TryLoad<TextAsset>(path);
     if (!asset) {
-        ReportCustomException(path + " cannot be loaded", engine().resources().lastReason());
+        ReportCustomException(path + " cannot be loaded", asset.error());
         return;
     }
     auto parsed = json::FromJson<LocalizationData>(asset->text);
@@ -347,12 +347,9 @@ Text& Label(Object& o) {
 
 template <class T>
 const T& NeedResource(const std::string& path) {
-    const T* asset = ResourceLoader::Load<T>(path);
-    if (!asset) {
-        const std::string& why = Engine::Current().resources().lastError();
-        throw MissingPart("resource " + path + (why.empty() ? " does not exist" : " cannot be loaded: " + why));
-    }
-    return *asset;
+    auto asset = ResourceLoader::TryLoad<T>(path);
+    if (!asset) throw MissingPart("resource " + path + " " + PartFailure(asset));
+    return **asset;
 }
 
 void PlayClick() {

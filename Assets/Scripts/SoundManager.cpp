@@ -28,10 +28,10 @@ void SoundManager::Awake() {
 }
 
 const AudioClip* SoundManager::LoadClip(const char* path) {
-    const AudioClip* clip = platform::ResourceLoader::Load<AudioClip>(path);
+    auto clip = platform::ResourceLoader::TryLoad<AudioClip>(path);
     if (!clip) platform::ReportCustomException(std::string("SoundManager: the sound '") + path + "' cannot be loaded",
-                                               engine().resources().lastReason());
-    return clip;
+                                               clip.error());
+    return clip.valueOr(nullptr);
 }
 
 // priorityUpToIndex: (last index, priority) pairs in index order.

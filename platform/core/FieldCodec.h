@@ -131,11 +131,9 @@ struct FieldCodec<const T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
         }
         if (!j.is_string()) return codec_detail::Expected("a resource path");
         std::string path = j.get<std::string>();
-        out = ctx.resources().template Load<T>(path);
-        if (!out) {
-            const std::string& why = ctx.resources().lastError();
-            return "resource '" + path + "' " + (why.empty() ? std::string("does not exist") : "cannot be loaded: " + why);
-        }
+        auto loaded = ctx.resources().template Load<T>(path);
+        out = loaded.valueOr(nullptr);
+        if (!loaded) return "resource '" + path + "' " + PartFailure(loaded);
         return {};
     }
 };

@@ -12,12 +12,12 @@ namespace platform {
 
 bool SceneBuilder::BuildScene(const std::string& name, std::vector<Object*>& roots, std::string& error) {
     const std::string path = "scenes/" + name;
-    const Template* data = resources_.Load<Template>(path);
-    if (!data) {
-        error = resources_.lastError().empty() ? "no scene named '" + name + "' (resources/" + path + ".json)"
-                                              : resources_.lastError();
+    auto loaded = resources_.Load<Template>(path);
+    if (!loaded) {
+        error = loaded.notFound() ? "no scene named '" + name + "' (resources/" + path + ".json)" : loaded.error();
         return false;
     }
+    const Template* data = *loaded;
     std::string file = resources_.DisplayPath(data->file);
     if (!data->data.is_object() || !data->data.contains("objects") || !data->data["objects"].is_array()) {
         error = file + ": a scene is an object with an \"objects\" array";
@@ -102,13 +102,13 @@ Object* SceneBuilder::BuildTree(const Json& data, LoadContext& ctx, Transform* p
             error = ctx.file() + ": \"template\" is not a resource path";
             return nullptr;
         }
-        const Template* tmpl = resources_.Load<Template>(it->get<std::string>());
+        auto tmpl = resources_.Load<Template>(it->get<std::string>());
         if (!tmpl) {
             error = ctx.file() + ": template '" + it->get<std::string>() + "' " +
-                    (resources_.lastError().empty() ? "does not exist" : resources_.lastError());
+                    (tmpl.notFound() ? "does not exist" : tmpl.error());
             return nullptr;
         }
-        o = BuildTemplate(*tmpl, error, depth + 1);
+        o = BuildTemplate(**tmpl, error, depth + 1);
         if (!o) return nullptr;
     } else {
         o = world_.NewObject("Object");

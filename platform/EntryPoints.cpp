@@ -19,8 +19,7 @@ void Prefs::SetString(std::string_view key, const std::string& v) { Engine::Curr
 void Prefs::DeleteKey(std::string_view key) { Engine::Current().prefs().DeleteKey(key); }
 void Prefs::Save() {
     Engine& e = Engine::Current();
-    std::string error;
-    if (!e.prefs().Save(&error)) e.crashReporter().LogException("preferences could not be saved: " + error);
+    if (auto saved = e.prefs().Save(); !saved) e.crashReporter().LogException("preferences could not be saved: " + saved.error());
 }
 
 void CrashReports::LogException(const std::string& message) { Engine::Current().crashReporter().LogException(message); }

@@ -30,12 +30,12 @@ AudioSystem::AudioSystem(const TimeState& clock, CrashReporter& reports) : clock
 void AudioSystem::OpenDevice() {
     if (deviceTried_) return;
     deviceTried_ = true;
-    std::string error;
-    device_ = OpenAlDevice::Open(kMaxVoices, reports_, error);
-    if (!device_) {
-        reports_.LogException("audio: " + error + "; the game runs without sound");
+    auto opened = OpenAlDevice::Open(kMaxVoices, reports_);
+    if (!opened) {
+        reports_.LogException("audio: " + opened.error() + "; the game runs without sound");
         return;
     }
+    device_ = std::move(*opened);
     device_->SetListenerGain(masterVolume_);
 }
 

@@ -14,18 +14,17 @@ namespace platform {
 
 #ifdef VF_HAVE_OPENAL
 
-std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int voices, CrashReporter& reporter, std::string& error) {
+Result<std::unique_ptr<OpenAlDevice>> OpenAlDevice::Open(int voices, CrashReporter& reporter) {
+    using Opened = Result<std::unique_ptr<OpenAlDevice>>;
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
-        error = "no audio output device could be opened";
-        return nullptr;
+        return Opened::Fail("no audio output device could be opened");
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
-        error = "the audio device refused an OpenAL context";
-        return nullptr;
+        return Opened::Fail("the audio device refused an OpenAL context");
     }
     std::unique_ptr<OpenAlDevice> d(new OpenAlDevice(reporter));
     d->device_ = device;
@@ -35,11 +34,11 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int voices, CrashReporter& repo
     alGenSources(voices, d->sources_.data());
     if (alGetError() != AL_NO_ERROR) {
         d->sources_.clear();
-        error = "the audio device has fewer than " + std::to_string(voices) + " voices";
-        return nullptr;  // the destructor closes the device
+        // d's destructor closes the device
+        return Opened::Fail("the audio device has fewer than " + std::to_string(voices) + " voices");
     }
     d->buffers_.reserve(32);
-    return d;
+    return Opened(std::move(d));
 }
 
 OpenAlDevice::~OpenAlDevice() {
@@ -116,8 +115,7 @@ void OpenAlDevice::Stop(int voice) {
 #else  // built without OpenAL: always silent
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int, CrashReporter&, std::string& error) {
-    error = "this build has no audio output";
-    return nullptr;
+    return Opened::Fail("this build has no audio output");
 }
 OpenAlDevice::~OpenAlDevice() = default;
 void OpenAlDevice::SetListenerGain(float) {}

@@ -22,7 +22,9 @@ App::App(EngineOptions options, std::unique_ptr<Backend> backend, ServiceOutcome
 
 bool App::Boot(const std::string& firstScene, std::string& error) {
     if (!backend_->Open(engine_, error)) return false;
-    return engine_.LoadSceneNow(firstScene, &error);
+    auto loaded = engine_.LoadSceneNow(firstScene);
+    if (!loaded) error = loaded.error();
+    return loaded.ok();
 }
 
 void App::Step() {

@@ -34,8 +34,7 @@ Engine::Engine(EngineOptions options)
         std::filesystem::create_directories(options_.dataDir, ec);
         crashReporter_.Open(options_.dataDir / "crash-reports.jsonl");
         analytics_.Open(options_.dataDir / "analytics.jsonl");
-        std::string error;
-        if (!prefs_.Load(options_.dataDir / "prefs.json", &error)) crashReporter_.LogException(error);
+        if (auto loaded = prefs_.Load(options_.dataDir / "prefs.json"); !loaded) crashReporter_.LogException(loaded.error());
     }
 }
 
@@ -142,17 +141,14 @@ void Engine::ProcessPendingSceneLoad() {
     if (!pendingScene_) return;
     std::string name = std::move(*pendingScene_);
     pendingScene_.reset();
-    std::string error;
-    if (!LoadSceneNow(name, &error)) crashReporter_.LogException("scene '" + name + "' could not be loaded: " + error);
+    if (auto loaded = LoadSceneNow(name); !loaded)
+        crashReporter_.LogException("scene '" + name + "' could not be loaded: " + loaded.error());
 }
 
-bool Engine::LoadSceneNow(const std::string& name, std::string* errorOut) {
+Status Engine::LoadSceneNow(const std::string& name) {
     std::vector<Object*> roots;
     std::string error;
-    if (!builder_.BuildScene(name, roots, error)) {
-        if (errorOut) *errorOut = error;
-        return false;
-    }
+    if (!builder_.BuildScene(name, roots, error)) return Status::Fail(error);
     // The old scene goes at once, except what is kept across loads.
     for (Object* root : world_.RootsOf(activeScene_.get())) world_.DestroyNow(root);
     world_.Compact();
@@ -166,7 +162,7 @@ bool Engine::LoadSceneNow(const std::string& name, std::string* errorOut) {
             ReportCallbackError(nullptr, "scene-loaded handler", e.what());
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace platform

@@ -91,8 +91,8 @@ public:
     // ---- scenes
     // Takes effect at the start of the next frame.
     void LoadScene(std::string name) { pendingScene_ = std::move(name); }
-    // Builds and activates a scene now (boot); false with a message naming the file and object.
-    bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
+    // Builds and activates a scene now (boot); a failure names the file and object.
+    Status LoadSceneNow(const std::string& name);
     const Scene& activeScene() const { return *activeScene_; }
     bool hasPendingSceneLoad() const { return pendingScene_.has_value(); }
     using SceneLoadedHandler = std::function<void(const Scene&, LoadSceneMode)>;

@@ -86,7 +86,7 @@ protected:
     void SetLanguage(const std::string& lang, const std::string& second) {
         h->prefs().SetString("langCode", lang);
         h->prefs().SetString("secondLangCode", second);
-        h->prefs().Save();
+        ASSERT_TRUE(h->prefs().Save());
     }
     // Boots "Main" and runs its first frame, in which the start sequences run.
     void Start() {

@@ -17,6 +17,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/input/Input.h"
+#include "platform/io/Json.h"
 #include "platform/io/Template.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -81,7 +82,7 @@ void ReadNumber(const Json& component, const char* name, T& out) {
 
 Unit::TemplateValues Unit::ReadTemplateValues(const Template& unitTemplate) {
     TemplateValues values;
-    const Json& data = unitTemplate.data;
+    const Json& data = unitTemplate.data();
     auto components = data.is_object() ? data.find("components") : data.end();
     if (components == data.end() || !components->is_array()) return values;
     for (const Json& c : *components) {

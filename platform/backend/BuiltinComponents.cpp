@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/core/Registry.h"
+#include "platform/io/Json.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
 #include "platform/io/Template.h"
 
 namespace platform {
@@ -52,10 +53,13 @@ bool TextAsset::LoadFrom(std::string& error) {
     return true;
 }
 
+Template::Template() : data_(std::make_unique<Json>()) {}
+Template::~Template() = default;
+
 bool Template::LoadFrom(std::string& error) {
     auto t = ReadContent(error, files::kMaxTextResourceBytes);
     if (!t) return false;
-    if (!json::Parse(*t, data, error)) return false;
+    if (!json::Parse(*t, *data_, error)) return false;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsComponents.h"
 
 #include "platform/core/Registry.h"
+#include "platform/io/Json.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 

@@ -9,7 +9,7 @@
 #include "platform/core/Registry.h"
 #include "platform/io/Preferences.h"
 #include "platform/log/CrashReporter.h"
-#include "platform/services/CustomException.h"
+#include "platform/core/CustomException.h"
 
 using platform::AudioClip;
 using platform::AudioSource;

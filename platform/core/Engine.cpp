@@ -117,7 +117,9 @@ void Engine::Frame(float deltaTime) {
     }
 
     ForEachModule([&](EngineModule& m) { m.BeforeUpdate(*this); });
+    time_.inUpdate = true;
     world_.RunUpdate(&Component::Update);
+    time_.inUpdate = false;
     routines_.ResumeAll();
     world_.RunUpdate(&Component::LateUpdate);
     ForEachModule([&](EngineModule& m) { m.LateFrame(*this); });
@@ -149,6 +151,7 @@ Status Engine::LoadSceneNow(const std::string& name) {
     std::vector<Object*> roots;
     std::string error;
     if (!builder_.BuildScene(name, roots, error)) return Status::Fail(error);
+    crashReporter_.ForgetReportedOnce();
     // The old scene goes at once, except what is kept across loads.
     for (Object* root : world_.RootsOf(activeScene_.get())) world_.DestroyNow(root);
     world_.Compact();

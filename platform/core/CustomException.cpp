@@ -1,4 +1,4 @@
-#include "platform/services/CustomException.h"
+#include "platform/core/CustomException.h"
 
 #include "platform/core/Engine.h"
 

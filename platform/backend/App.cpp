@@ -1,19 +1,28 @@
 #include "platform/backend/App.h"
 
+#include "platform/anim/AnimComponents.h"
+#include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/backend/BuiltinComponents.h"
 #include "platform/input/InputDispatcher.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/services/PlatformServices.h"
+#include "platform/ui/UiComponents.h"
 
 namespace platform {
 
 App::App(EngineOptions options, std::unique_ptr<Backend> backend, ServiceOutcomes services)
     : engine_(std::move(options)), backend_(std::move(backend)) {
-    // The subsystems above the core join here, in frame order: the services' answers are handed
-    // to the frame thread at its start, physics steps after the components' FixedUpdate,
-    // pointer input is dispatched before Update, and sounds advance after LateUpdate.
-    RegisterBuiltinComponents();
+    // Each subsystem registers its own components, so that scene data can name them.
+    RegisterUiComponents();
+    RegisterRenderComponents();
+    RegisterAudioComponents();
+    RegisterPhysicsComponents();
+    RegisterAnimComponents();
+    // The subsystems' modules join the frame here, in frame order: the services' answers are
+    // handed to the frame thread at its start, physics steps after the components'
+    // FixedUpdate, pointer input is dispatched before Update, sounds advance after LateUpdate.
     engine_.AddModule(std::make_unique<PlatformServices>(engine_, std::move(services)));
     engine_.AddModule(std::make_unique<PhysicsWorld>());
     engine_.AddModule(std::make_unique<InputDispatcher>());

@@ -8,8 +8,9 @@
 
 namespace platform {
 
-// The engine on a backend, with the subsystems above the core: registers the built-in
-// components, adds the input dispatch, boots the first scene and runs frames until the game quits.
+// The engine on a backend, with the subsystems above the core: has each subsystem register its
+// components, installs every engine module in frame order, boots the first scene and runs
+// frames until the game quits.
 class App {
 public:
     // The platform-service stand-ins answer as `services` says.

@@ -21,10 +21,6 @@ void Component::StopCoroutine(RoutineHandle& handle) {
     handle.Clear();
 }
 
-void Component::StopAllCoroutines() {
-    if (object_) engine().routines().StopAllOf(this);
-}
-
 void ReportCallbackError(CrashReporter& reports, const Component* c, const char* what, const char* message) {
     std::string where;
     if (c && c->object_) {

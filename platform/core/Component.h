@@ -37,7 +37,6 @@ public:
     // when this object is destroyed or deactivated.
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle& handle);
-    void StopAllCoroutines();
 
     virtual void Awake() {}
     virtual void OnEnable() {}

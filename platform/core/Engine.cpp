@@ -93,8 +93,6 @@ void Engine::DontDestroyOnLoad(Object* obj) {
 
 bool Engine::IsPersistent(const Object* obj) const { return obj && obj->scene() == persistentScene_.get(); }
 
-std::vector<Object*> Scene::GetRootObjects() const { return Engine::Current().world().RootsOf(this); }
-
 // ---------------------------------------------------------------- frame loop
 
 void Engine::Frame(float deltaTime) {

@@ -57,8 +57,6 @@ struct TimeState {
 };
 
 class Engine {
-    EngineOptions options_;
-
 public:
     explicit Engine(EngineOptions options);
     ~Engine();
@@ -167,6 +165,8 @@ private:
         for (size_t i = 0; i < moduleOrder_.size(); ++i) f(*moduleOrder_[i]);
     }
 
+    // Declared in the order they are built: the resources take the options' folder.
+    EngineOptions options_;
     SystemLanguage systemLanguage_ = SystemLanguage::English;
     TimeState time_;
     RandomSource random_;

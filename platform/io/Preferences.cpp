@@ -84,6 +84,5 @@ std::string Preferences::GetString(std::string_view key, const std::string& defa
 void Preferences::SetInt(std::string_view key, int value) { (*values_)[std::string(key)] = value; }
 void Preferences::SetString(std::string_view key, const std::string& value) { (*values_)[std::string(key)] = value; }
 void Preferences::DeleteKey(std::string_view key) { values_->erase(std::string(key)); }
-void Preferences::DeleteAll() { *values_ = Json::object(); }
 
 }  // namespace platform

@@ -34,7 +34,6 @@ public:
     void SetInt(std::string_view key, int value);
     void SetString(std::string_view key, const std::string& value);
     void DeleteKey(std::string_view key);
-    void DeleteAll();
     const std::filesystem::path& file() const { return file_; }
 
 private:

@@ -1,14 +1,7 @@
-// The engine's own components, registered so that scene and template data can name them. Every
-// subsystem's components are listed here, above the core, which knows none of them.
-#include "platform/backend/BuiltinComponents.h"
+#include "platform/ui/UiComponents.h"
 
-#include "platform/anim/AnimComponents.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "platform/core/Registry.h"
 #include "platform/io/Json.h"
-#include "platform/render/Camera.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -67,7 +60,7 @@ struct FieldCodec<Canvas::RenderMode> {
     }
 };
 
-void RegisterBuiltinComponents() {
+void RegisterUiComponents() {
     static bool done = false;
     if (done) return;
     done = true;
@@ -79,8 +72,6 @@ void RegisterBuiltinComponents() {
         t.Field("renderMode", &Canvas::renderMode);
         t.Field("worldUnitsPerCanvasUnit", &Canvas::worldUnitsPerCanvasUnit);
     });
-    RegisterPhysicsComponents();
-    RegisterAnimComponents();
     ComponentType<Image>("Image", [](auto& t) {
         t.Field("sprite", &Image::sprite);
         t.Field("color", &Image::color);
@@ -114,27 +105,6 @@ void RegisterBuiltinComponents() {
         t.Field("spacing", &VerticalLayout::spacing);
         t.Field("paddingTop", &VerticalLayout::paddingTop);
         t.Field("paddingBottom", &VerticalLayout::paddingBottom);
-    });
-    ComponentType<SpriteRenderer>("SpriteRenderer", [](auto& t) {
-        t.Field("sprite", &SpriteRenderer::sprite);
-        t.Field("color", &SpriteRenderer::color);
-        t.Field("flipX", &SpriteRenderer::flipX);
-        t.Field("sortingOrder", &SpriteRenderer::sortingOrder);
-    });
-    ComponentType<Camera>("Camera", [](auto& t) {
-        t.Field("orthographicSize", &Camera::orthographicSize);
-        t.Field("backgroundColor", &Camera::backgroundColor);
-        t.Field("depth", &Camera::depth);
-    });
-    ComponentType<AudioSource>("AudioSource", [](auto& t) {
-        t.Field("clip", &AudioSource::clip);
-        t.Field("volume", &AudioSource::volume);
-        t.Field("pitch", &AudioSource::pitch);
-        t.Field("loop", &AudioSource::loop);
-        t.Field("playOnAwake", &AudioSource::playOnAwake);
-        t.Field("priority", &AudioSource::priority);
-        t.Operation("Play", &AudioSource::Play);
-        t.Operation("Stop", &AudioSource::Stop);
     });
 }
 

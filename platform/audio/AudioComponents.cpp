@@ -6,9 +6,6 @@
 namespace platform {
 
 void RegisterAudioComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     ComponentType<AudioSource>("AudioSource", [](auto& t) {
         t.Field("clip", &AudioSource::clip);
         t.Field("volume", &AudioSource::volume);

@@ -14,12 +14,17 @@ namespace platform {
 
 App::App(EngineOptions options, std::unique_ptr<Backend> backend, ServiceOutcomes services)
     : engine_(std::move(options)), backend_(std::move(backend)) {
-    // Each subsystem registers its own components, so that scene data can name them.
-    RegisterUiComponents();
-    RegisterRenderComponents();
-    RegisterAudioComponents();
-    RegisterPhysicsComponents();
-    RegisterAnimComponents();
+    // Each subsystem registers its own components, so that scene data can name them (once:
+    // the registry outlives the engines of a test run).
+    static const bool registered = [] {
+        RegisterUiComponents();
+        RegisterRenderComponents();
+        RegisterAudioComponents();
+        RegisterPhysicsComponents();
+        RegisterAnimComponents();
+        return true;
+    }();
+    (void)registered;
     // The subsystems' modules join the frame here, in frame order: the services' answers are
     // handed to the frame thread at its start, physics steps after the components'
     // FixedUpdate, pointer input is dispatched before Update, sounds advance after LateUpdate.

@@ -105,5 +105,13 @@ std::string ReadResourcePath(const Json& j, std::optional<std::string>& path) {
     return {};
 }
 
+int ReadName(const Json& j, const char* const* names, size_t count) {
+    if (!j.is_string()) return -1;
+    const std::string& s = j.get_ref<const std::string&>();
+    for (size_t i = 0; i < count; ++i)
+        if (s == names[i]) return int(i);
+    return -1;
+}
+
 }  // namespace codec_detail
 }  // namespace platform

@@ -4,10 +4,10 @@
 //
 // This header does not bring in the JSON library, so that registering a component's fields
 // (Registry.h) stays cheap to compile: the codecs that read JSON values are compiled once, in
-// FieldCodec.cpp, and the ones made per field type (lists, references, assets) only say what
-// to do with what those read. A codec of another kind (an enum of a subsystem) is a
-// specialisation in the source file that registers it.
+// FieldCodec.cpp, and the ones made per field type (lists, references, assets, enums) only say
+// what to do with what those read.
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,7 +81,24 @@ std::string ReadArray(const Json& j, const std::function<void(size_t)>& resize,
 std::string ReadReference(const Json& j, LoadContext& ctx, std::function<bool(Object*)> bind);
 // A resource path or null (path left empty).
 std::string ReadResourcePath(const Json& j, std::optional<std::string>& path);
+// The index of the name the value is, -1 when it is none of them.
+int ReadName(const Json& j, const char* const* names, size_t count);
 }  // namespace codec_detail
+
+// An enum written by its values' names: a subsystem specialises EnumNames for it, with kNames
+// in the order of the enum's values and kExpected for the error.
+template <class E>
+struct EnumNames;
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static std::string Read(const Json& j, LoadContext&, E& out) {
+        int i = codec_detail::ReadName(j, EnumNames<E>::kNames, std::size(EnumNames<E>::kNames));
+        if (i < 0) return EnumNames<E>::kExpected;
+        out = static_cast<E>(i);
+        return {};
+    }
+};
 
 template <class T>
 struct FieldCodec<std::vector<T>> {

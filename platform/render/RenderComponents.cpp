@@ -7,9 +7,6 @@
 namespace platform {
 
 void RegisterRenderComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     ComponentType<SpriteRenderer>("SpriteRenderer", [](auto& t) {
         t.Field("sprite", &SpriteRenderer::sprite);
         t.Field("color", &SpriteRenderer::color);

@@ -1,7 +1,6 @@
 #include "platform/ui/UiComponents.h"
 
 #include "platform/core/Registry.h"
-#include "platform/io/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -12,58 +11,31 @@
 namespace platform {
 
 template <>
-struct FieldCodec<Image::Type> {
-    static std::string Read(const Json& j, LoadContext&, Image::Type& out) {
-        std::string s = j.is_string() ? j.get<std::string>() : "";
-        if (s == "Simple") out = Image::Type::Simple;
-        else if (s == "Sliced") out = Image::Type::Sliced;
-        else if (s == "Filled") out = Image::Type::Filled;
-        else return "expected \"Simple\", \"Sliced\" or \"Filled\"";
-        return {};
-    }
+struct EnumNames<Image::Type> {
+    static constexpr const char* kNames[] = {"Simple", "Sliced", "Filled"};
+    static constexpr const char* kExpected = "expected \"Simple\", \"Sliced\" or \"Filled\"";
 };
 
 template <>
-struct FieldCodec<Image::AspectMode> {
-    static std::string Read(const Json& j, LoadContext&, Image::AspectMode& out) {
-        std::string s = j.is_string() ? j.get<std::string>() : "";
-        if (s == "Fit") out = Image::AspectMode::Fit;
-        else if (s == "Envelope") out = Image::AspectMode::Envelope;
-        else return "expected \"Fit\" or \"Envelope\"";
-        return {};
-    }
+struct EnumNames<Image::AspectMode> {
+    static constexpr const char* kNames[] = {"Fit", "Envelope"};
+    static constexpr const char* kExpected = "expected \"Fit\" or \"Envelope\"";
 };
 
 template <>
-struct FieldCodec<TextAlignment> {
-    static std::string Read(const Json& j, LoadContext&, TextAlignment& out) {
-        static const char* const kNames[] = {"TopLeft", "Top", "TopRight", "Left", "Center",
+struct EnumNames<TextAlignment> {
+    static constexpr const char* kNames[] = {"TopLeft", "Top", "TopRight", "Left", "Center",
                                              "Right", "BottomLeft", "Bottom", "BottomRight"};
-        std::string s = j.is_string() ? j.get<std::string>() : "";
-        for (int i = 0; i < 9; ++i)
-            if (s == kNames[i]) {
-                out = static_cast<TextAlignment>(i);
-                return {};
-            }
-        return "expected an alignment such as \"Center\" or \"TopLeft\"";
-    }
+    static constexpr const char* kExpected = "expected an alignment such as \"Center\" or \"TopLeft\"";
 };
 
 template <>
-struct FieldCodec<Canvas::RenderMode> {
-    static std::string Read(const Json& j, LoadContext&, Canvas::RenderMode& out) {
-        std::string s = j.is_string() ? j.get<std::string>() : "";
-        if (s == "ScreenSpaceOverlay") out = Canvas::RenderMode::ScreenSpaceOverlay;
-        else if (s == "WorldSpace") out = Canvas::RenderMode::WorldSpace;
-        else return "expected \"ScreenSpaceOverlay\" or \"WorldSpace\"";
-        return {};
-    }
+struct EnumNames<Canvas::RenderMode> {
+    static constexpr const char* kNames[] = {"ScreenSpaceOverlay", "WorldSpace"};
+    static constexpr const char* kExpected = "expected \"ScreenSpaceOverlay\" or \"WorldSpace\"";
 };
 
 void RegisterUiComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     ComponentType<Canvas>("Canvas", [](auto& t) {
         t.Field("referenceResolution", &Canvas::referenceResolution);
         t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);

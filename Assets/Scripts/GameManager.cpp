@@ -56,11 +56,11 @@ std::optional<GameManager::SaveData> ReadSaveData(const std::filesystem::path& p
     auto text = files::ReadAll(path, files::kMaxDataFileBytes, &why);
     if (!text) return std::nullopt;
     auto parsed = json::FromJson<GameManager::SaveData>(*text);
-    if (!parsed.value) {
-        why = parsed.error.empty() ? std::string("the file is empty") : parsed.error;
+    if (!parsed) {
+        why = parsed.notFound() ? std::string("the file is empty") : parsed.error();
         return std::nullopt;
     }
-    return std::move(*parsed.value);
+    return std::move(*parsed);
 }
 
 }  // namespace
@@ -184,10 +184,10 @@ void GameManager::LoadCharacters() {
         why = asset.error();
     } else {
         auto parsed = json::FromJson<CharacterDatabase>(asset->text);
-        if (parsed.value)
-            database = std::move(parsed.value);
+        if (parsed)
+            database = std::move(*parsed);
         else
-            why = parsed.error.empty() ? "the resource is empty" : parsed.error;
+            why = parsed.notFound() ? "the resource is empty" : parsed.error();
     }
     if (!database) {
         // Every unit needs its row: without the table there is no game to run. The crash
@@ -244,13 +244,13 @@ void GameManager::LoadLanguage(const std::string& code) {
         return;
     }
     auto parsed = json::FromJson<LocalizationData>(asset->text);
-    if (!parsed.value) {
+    if (!parsed) {
         ReportCustomException(path + " is not a language file (" + engine().resources().DisplayPath(asset->file) + ")",
-                              parsed.error.empty() ? std::string("it is empty") : parsed.error);
+                              parsed.notFound() ? std::string("it is empty") : parsed.error());
         return;
     }
     localizedText.clear();
-    for (auto& item : parsed.value->items) localizedText[item.key] = std::move(item.value);
+    for (auto& item : parsed->items) localizedText[item.key] = std::move(item.value);
 }
 
 std::string GameManager::GetLocalizedText(const std::string& key) const {

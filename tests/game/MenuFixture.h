@@ -104,7 +104,7 @@ protected:
         auto text = h->ReadFile("save.json");
         if (!text) return std::nullopt;
         auto parsed = json::FromJson<SaveData>(*text);
-        return parsed.value ? std::optional<SaveData>(*parsed.value) : std::nullopt;
+        return parsed ? std::optional<SaveData>(*parsed) : std::nullopt;
     }
 
     // A click that must land on its object, then time for the slide it may start.

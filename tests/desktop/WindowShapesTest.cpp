@@ -150,7 +150,7 @@ protected:
     }
 
     void Click(const std::string& path) {
-        Object* target = engine().FindPath(path);
+        Object* target = engine().world().FindPath(path);
         ASSERT_TRUE(target && target->activeInHierarchy()) << path;
         Rect r;
         ASSERT_TRUE(ScreenRectOf(engine(), *target, r)) << path;
@@ -191,7 +191,7 @@ protected:
     std::vector<Shown> ShownObjects() {
         std::vector<Shown> out;
         std::vector<Canvas*> canvases;
-        engine().FindObjectsOfType(canvases, false);
+        engine().world().FindObjectsOfType(canvases, false);
         const Vec2 screen = engine().screenSize();
         const Rect window{0, 0, screen.x, screen.y};
         for (Canvas* c : canvases) {
@@ -319,7 +319,7 @@ protected:
         const Vec2 at = screenOf(chosen);
         InputOf(engine()).QueuePointer(PointerEventKind::Down, at);
         InputOf(engine()).QueuePointer(PointerEventKind::Up, at);
-        Object* card = engine().FindPath("Canvas/UnitInfoPanel");
+        Object* card = engine().world().FindPath("Canvas/UnitInfoPanel");
         for (int i = 0; i < 20; ++i) {
             engine().Frame(0.05f);
             CheckMenuUncovered();
@@ -336,12 +336,12 @@ protected:
     // Advance and Retreat, wherever they show (inside the interface's rectangle), are not under
     // another panel.
     void CheckMenuUncovered() {
-        Object* root = engine().FindPath("Canvas");
+        Object* root = engine().world().FindPath("Canvas");
         Canvas* canvas = root ? root->GetComponent<Canvas>() : nullptr;
         ASSERT_TRUE(canvas);
         const Rect area = canvas->ScreenArea(engine().screenSize());
         for (const char* path : {"Canvas/MenuPanel/AdvanceButton", "Canvas/MenuPanel/RetreatButton"}) {
-            Object* b = engine().FindPath(path);
+            Object* b = engine().world().FindPath(path);
             Rect r;
             if (!b || !b->activeInHierarchy() || !ScreenRectOf(engine(), *b, r)) continue;
             for (float fx : {0.1f, 0.5f, 0.9f})
@@ -493,7 +493,7 @@ TEST_P(WindowShapesIn, EveryBattleScreen) {
     engine().LoadScene("Stage_1");
     Wait(0.5f);
     ASSERT_EQ(engine().activeScene().name(), "Stage_1");
-    auto* cm = engine().FindObjectOfType<CombatManager>();
+    auto* cm = engine().world().FindObjectOfType<CombatManager>();
     ASSERT_TRUE(cm && GridManager::Instance);
     Screen("deployment");
     for (int i = 0; i < 3; ++i) GridManager::Instance->SpawnUnit();

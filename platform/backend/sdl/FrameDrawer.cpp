@@ -40,8 +40,8 @@ Canvas* RootCanvasOf(const Object& o) {
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Engine& engine, const std::filesystem::path& spriteCache)
     : renderer_(renderer),
-      sprites_(renderer, [&engine](const std::string& m) { engine.crashReporter.Report(m, false); }, spriteCache),
-      texts_(renderer, [&engine](const std::string& m) { engine.crashReporter.Report(m, false); }),
+      sprites_(renderer, [&engine](const std::string& m) { engine.crashReporter().Report(m, false); }, spriteCache),
+      texts_(renderer, [&engine](const std::string& m) { engine.crashReporter().Report(m, false); }),
       hitFlashId_(Shader::PropertyToID("_HitFlash")) {
     // Dialogs size themselves to their texts as this drawer lays them out.
     FitToText::measure = [this](const Text& text, float width, float scale) { return texts_.Extent(text, width, scale); };
@@ -58,7 +58,7 @@ void FrameDrawer::Draw(Engine& engine) {
 
     Vec2 screen{float(w), float(h)};
     canvases_.clear();
-    engine.FindObjectsOfType(canvases_, false);
+    engine.world().FindObjectsOfType(canvases_, false);
     bool camera = Camera::main() != nullptr;
     std::erase_if(canvases_, [camera](Canvas* c) {
         return !c->enabled() || RootCanvasOf(c->object()) != c || (c->isWorldSpace() && !camera);
@@ -80,7 +80,7 @@ void FrameDrawer::DrawWorld(Engine& engine, int screenH) {
     if (!cam || cam->orthographicSize <= 0) return;
 
     drawList_.clear();
-    engine.FindObjectsOfType(drawList_, false);
+    engine.world().FindObjectsOfType(drawList_, false);
     std::erase_if(drawList_, [](SpriteRenderer* s) { return !s->enabled() || !s->sprite; });
     // Lower sorting orders first; within one, the farther object (larger z) first.
     std::stable_sort(drawList_.begin(), drawList_.end(), [](SpriteRenderer* a, SpriteRenderer* b) {

@@ -18,11 +18,12 @@
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/input/Input.h"
+#include "platform/io/Json.h"
 #include "platform/io/Template.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
-#include "platform/services/CrashReporter.h"
+#include "platform/log/CrashReporter.h"
 
 using namespace platform;
 
@@ -82,7 +83,7 @@ void ReadNumber(const Json& component, const char* name, T& out) {
 
 Unit::TemplateValues Unit::ReadTemplateValues(const Template& unitTemplate) {
     TemplateValues values;
-    const Json& data = unitTemplate.data;
+    const Json& data = unitTemplate.data();
     auto components = data.is_object() ? data.find("components") : data.end();
     if (components == data.end() || !components->is_array()) return values;
     for (const Json& c : *components) {

@@ -1,31 +1,51 @@
 #include "platform/audio/OpenAlDevice.h"
 
 #include "platform/audio/AudioClip.h"
-#include "platform/services/CrashReporter.h"
+#include "platform/log/CrashReporter.h"
 
 #ifdef VF_HAVE_OPENAL
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <sndfile.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#endif
+#ifdef VF_HAVE_ALSA
+#include <alsa/asoundlib.h>
 #endif
 
 namespace platform {
 
 #ifdef VF_HAVE_OPENAL
 
-std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int voices, CrashReporter& reporter, std::string& error) {
+namespace {
+
+#ifdef VF_HAVE_ALSA
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// A machine without a sound device is told so once, by us: the audio libraries' own reports of
+// each output they tried stay off the console (a player's own ALSOFT_LOGLEVEL still wins).
+void QuietAudioLibraries() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifdef VF_HAVE_ALSA
+    snd_lib_error_set_handler(QuietAlsa);
+#endif
+}
+
+}  // namespace
+
+Result<std::unique_ptr<OpenAlDevice>> OpenAlDevice::Open(int voices, CrashReporter& reporter) {
+    using Opened = Result<std::unique_ptr<OpenAlDevice>>;
+    QuietAudioLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) {
-        error = "no audio output device could be opened";
-        return nullptr;
-    }
+    if (!device) return Opened::Fail("no audio output device could be opened");
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
-        error = "the audio device refused an OpenAL context";
-        return nullptr;
+        return Opened::Fail("the audio device refused an OpenAL context");
     }
     std::unique_ptr<OpenAlDevice> d(new OpenAlDevice(reporter));
     d->device_ = device;
@@ -35,11 +55,11 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int voices, CrashReporter& repo
     alGenSources(voices, d->sources_.data());
     if (alGetError() != AL_NO_ERROR) {
         d->sources_.clear();
-        error = "the audio device has fewer than " + std::to_string(voices) + " voices";
-        return nullptr;  // the destructor closes the device
+        // d's destructor closes the device
+        return Opened::Fail("the audio device has fewer than " + std::to_string(voices) + " voices");
     }
     d->buffers_.reserve(32);
-    return d;
+    return Opened(std::move(d));
 }
 
 OpenAlDevice::~OpenAlDevice() {
@@ -116,8 +136,7 @@ void OpenAlDevice::Stop(int voice) {
 #else  // built without OpenAL: always silent
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int, CrashReporter&, std::string& error) {
-    error = "this build has no audio output";
-    return nullptr;
+    return Opened::Fail("this build has no audio output");
 }
 OpenAlDevice::~OpenAlDevice() = default;
 void OpenAlDevice::SetListenerGain(float) {}

@@ -23,6 +23,9 @@ sys.path.insert(0, HERE)
 
 from stories import STORIES  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(HERE))
+import generated_files  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 # ---------------------------------------------------------------- look
@@ -34,8 +37,12 @@ SOFT = "#CFC3EE"
 FONT = "Fonts/NotoSansCJKkr"  # the game sets every text's font by language at start
 LANGUAGES = ["kor", "eng", "ger", "spa", "fra", "ita"]
 # The font rule of the game: Korean and English with the first font and no spacing change,
-# the others with the Latin font, lines 50 and characters 5 hundredths tighter.
-STORY_FONT = {code: ("Fonts/NotoSansCJKkr", 0, 0) if code in ("kor", "eng") else ("Fonts/DejaVuSans", -50, -5)
+# the others with the second, lines 50 and characters 5 hundredths tighter. Both fonts are one
+# face (Noto Sans CJK: its Latin letters for every Latin language, its Hangul for Korean); the
+# second's taller lines and added tracking (resources/Fonts) undo the tightening, so switching
+# between English and Spanish changes neither the face nor the size of the interface.
+GLOBAL_FONT = "Fonts/NotoSansCJKkr_Global"
+STORY_FONT = {code: ("Fonts/NotoSansCJKkr", 0, 0) if code in ("kor", "eng") else (GLOBAL_FONT, -50, -5)
               for code in LANGUAGES}
 
 # Stage centres on the campaign map picture (3000 x 1600), from its bottom-left corner.
@@ -135,6 +142,11 @@ def scroll_view(r, content, horizontal=False, vertical=True, viewport_color="#0D
     ])
 
 
+def fit_to_text(child, width, height):
+    return {"type": "FitToText", "text": child, "minWidth": width[0], "maxWidth": width[1],
+            "minHeight": height[0], "maxHeight": height[1]}
+
+
 def side_panel(name, title_name, children, scroll=None):
     """A side panel: closed left of the screen; the slide mirrors it to x > 0 to open it."""
     kids = [
@@ -170,7 +182,7 @@ def state_panel():
 def difficulty_badge():
     return obj("Difficulty", rect((-200, -80), (320, 100), anchor=(1, 1)),
                [image("UI/ui_button_yeondu", sliced=26)],
-               [label("Label", stretch(20, 20, 6, 6), 42, color=DARK)], active=False)
+               [label("Label", stretch(20, 20, 6, 6), 42)], active=False)
 
 
 def stage(n):
@@ -179,7 +191,9 @@ def stage(n):
     return obj("Stage_%d" % n, rect((x, y), (172, 172), anchor=(0, 0)),
                [image("UI/Map/stage_select", color="#FFFFFF00"), {"type": "Button", "interactable": False}], [
                    obj("Base", rect((0, 6), (128, 128)), [image(base, raycast=False), {"type": "PulseBase"}]),
-                   label("Number", rect((0, 104), (90, 50)), 36, content=str(n)),
+                   # On a dark badge: the map's light greens would swallow a bare number.
+                   obj("Number", rect((0, 104), (76, 54)),
+                       [image("UI/panel_dark", sliced=18, raycast=False), text(36, content=str(n))]),
                    obj("Clear", rect((0, -78), (210, 64)),
                        [image("UI/Map/clear_mark", color="#4A4A4A", raycast=False), text(34, color=GOLD)], active=False),
                ])
@@ -247,20 +261,25 @@ def records_panel():
 
 
 def dialogs():
-    cover = obj("CoverPanel", stretch(), [image("UI/cover")], active=False)
+    # A plain colour: it dims the whole window, the margins beside the interface included.
+    cover = obj("CoverPanel", stretch(), [image(color="#0D0820B8")], active=False)
+    # The dialogs take the size of their texts (FitToText): the title hangs from the top edge,
+    # the buttons stand on the bottom edge and the text fills what lies between.
     confirm = panel("ConfirmPanel", rect((0, 0), (1160, 660)), [
-        label("ConfirmTitle", rect((0, 245), (1040, 100)), 56),
-        label("ConfirmContent", rect((0, 40), (1040, 300)), 42),
-        button("YesButton", rect((-230, -230), (360, 120)), "UI/ui_button_violet", 46),
-        button("NoButton", rect((230, -230), (360, 120)), "UI/ui_button_grey", 46),
+        label("ConfirmTitle", rect((0, -36), (1040, 100), anchor=(0.5, 1), pivot=(0.5, 1)), 56),
+        label("ConfirmContent", stretch(60, 60, 200, 150), 42),
+        button("YesButton", rect((-230, 100), (360, 120), anchor=(0.5, 0)), "UI/ui_button_violet", 46),
+        button("NoButton", rect((230, 100), (360, 120), anchor=(0.5, 0)), "UI/ui_button_grey", 46),
     ], active=False)
+    confirm["components"].append(fit_to_text("ConfirmContent", (940, 1500), (440, 1000)))
     notification = panel("NotificationPanel", rect((0, 0), (1440, 940)), [
-        label("NotificationContent", rect((0, 70), (1320, 720)), 38),
-        button("OkayButton", rect((0, -375), (360, 116)), "UI/ui_button_violet", 46),
+        label("NotificationContent", stretch(60, 60, 200, 50), 38),
+        button("OkayButton", rect((0, 100), (360, 116), anchor=(0.5, 0)), "UI/ui_button_violet", 46),
     ], active=False)
+    notification["components"].append(fit_to_text("NotificationContent", (720, 1500), (360, 1040)))
     difficulty = panel("DifficultyPanel", rect((0, 0), (1000, 760)), [
         label("DifficultySelection", rect((0, 270), (900, 110)), 58),
-        button("Easy", rect((0, 105), (700, 130)), "UI/ui_button_yeondu", 50, color=DARK),
+        button("Easy", rect((0, 105), (700, 130)), "UI/ui_button_yeondu", 50),
         button("Normal", rect((0, -45), (700, 130)), "UI/ui_button_blue", 50),
         button("Hard", rect((0, -195), (700, 130)), "UI/ui_button_red", 50),
     ], active=False)
@@ -268,8 +287,9 @@ def dialogs():
 
 
 def main_scene():
-    canvas = obj("Canvas", {}, [{"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}], [
-        obj("Background", stretch(), [image("UI/cover_art")]),
+    canvas = obj("Canvas", {}, [{"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5,
+                                 "keepAspect": True}], [
+        obj("Background", stretch(), [dict(image("UI/cover_art"), aspectMode="Envelope")]),
         obj("SizePanel", stretch()),
         menu_panel(),
         state_panel(),
@@ -292,7 +312,7 @@ def main_scene():
             {"type": "AudioSource", "clip": "sound/bgm_main", "loop": True, "volume": 1, "playOnAwake": False},
             {"type": "SoundManager"}]},
         {"name": "GameManager", "components": [
-            {"type": "GameManager", "koreanFont": "Fonts/NotoSansCJKkr", "globalFont": "Fonts/DejaVuSans"}]},
+            {"type": "GameManager", "koreanFont": "Fonts/NotoSansCJKkr", "globalFont": GLOBAL_FONT}]},
         {"name": "IAPManager", "components": [{"type": "IAPManager"}]},
     ]}
 
@@ -330,7 +350,7 @@ def records_row():
 
 
 # Height of each story's text box, enough for its lines at its font and spacing.
-STORY_HEIGHT = {"kor": 1480, "eng": 1720, "ger": 1580, "spa": 1520, "fra": 1480, "ita": 1440}
+STORY_HEIGHT = {"kor": 2040, "eng": 1900, "ger": 2080, "spa": 1840, "fra": 1960, "ita": 1780}
 
 
 def story(code):
@@ -368,29 +388,18 @@ def outputs():
              "resources/Prefabs/RecordsContentPrefab.json": records_row()}
     for code in LANGUAGES:
         files["resources/Prefabs/StoryContent_%s.json" % code] = story(code)
-    return {path: dump(data) + "\n" for path, data in files.items()}
+    return {path: (data, dump(data) + "\n") for path, data in files.items()}
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--check", action="store_true", help="fail if a committed file differs")
     args = ap.parse_args()
-    stale = []
-    for rel, content in outputs().items():
-        path = os.path.join(ROOT, rel)
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == content:
-            continue
-        if args.check:
-            stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(content)
-        print("wrote", rel)
-    if stale:
-        print("out of date (run tools/scenegen/scenegen.py):", *stale, sep="\n  ")
-        return 1
+    wanted = {}
+    for rel, (data, text) in outputs().items():
+        generated_files.check_scene(data, rel)
+        wanted[os.path.join(ROOT, rel)] = text
+    generated_files.sync(wanted, None, None, ROOT, args.check)
     return 0
 
 

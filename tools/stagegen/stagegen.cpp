@@ -3,13 +3,15 @@
 // two pooled effects.
 // (The units' animations are tools/animgen's.)
 //
-//   stagegen RESOURCES_DIR          rewrite the files
-//   stagegen --check RESOURCES_DIR  exit 1 and name every file that differs from its table
+//   cmake --build BUILD --target stagegen_regenerate   rewrite the committed files
+//   ctest -R stagegen_output_is_current               fail when they differ from the tables
+// (both through tools/generated_files.py, which runs `stagegen OUTPUT_DIR` into a scratch folder)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -238,21 +240,27 @@ J InfoPanel(const std::string& name, bool ally) {
                           {"CooldownText", "Cooldown", 135, -50, 272, 100}};
     for (const Cell& c : cells) {
         children.push_back(Label(c.label, Centre(c.labelX + shift, c.y, 150, 50), c.text, 24, "Right", "#C9BEEA"));
-        children.push_back(Label(std::string(c.label) + "_number", Centre(c.numberX + shift, c.y, c.numberWidth, 50), "0",
+        children.push_back(Label(std::string(c.label) + "_number", Centre(c.numberX + shift, c.y, c.numberWidth, 60), "0",
                                  36, "Left"));
     }
     children.push_back(Node("CloseButton", Centre(ally ? 352 : 350, ally ? 102 : 100, ally ? 52 : 56, ally ? 52 : 56),
                             J::array({Image("UI/icon_close"), J{{"type", "Button"}}})));
-    double x = ally ? 400 : -400;
-    return Node(name, RectAt(ally ? 0 : 1, 1, x, 145, 760, 250), J::array({Image("UI/panel_sky", true, 32)}), children);
+    double x = ally ? 400 : -400, y = 145;
+    return Node(name, RectAt(ally ? 0 : 1, 1, x, y, 760, 250), J::array({Image("UI/panel_sky", true, 32)}), children);
 }
 
 J ConfirmPanel() {
-    J children = J::array({Label("ConfirmTitle", Centre(0, 170, 840, 70), "", 48),
-                           Label("ConfirmContent", Centre(0, 40, 820, 180), "", 38),
-                           ButtonNode("YesButton", Centre(-170, -150, 280, 100), "UI/ui_button_violet", "Yes"),
-                           ButtonNode("NoButton", Centre(170, -150, 280, 100), "UI/ui_button_grey", "No")});
-    J panel = Node("ConfirmPanel", Centre(0, 0, 900, 460), J::array({Image("UI/panel_dark", true, 32)}), children);
+    // It takes the size of its text (FitToText): the title hangs from the top edge, the buttons
+    // stand on the bottom edge and the text fills what lies between.
+    J content = Node("ConfirmContent", Stretch(), J::array({TextC("", 38)}));
+    content["rect"]["anchoredPosition"] = Vec(0, 30);  // 170 below, 110 above
+    content["rect"]["sizeDelta"] = Vec(-80, -280);
+    J children = J::array({Label("ConfirmTitle", RectAt(0.5, 1, 0, -30, 840, 70, 0.5, 1), "", 48), content,
+                           ButtonNode("YesButton", RectAt(0.5, 0, -170, 80, 280, 100), "UI/ui_button_violet", "Yes"),
+                           ButtonNode("NoButton", RectAt(0.5, 0, 170, 80, 280, 100), "UI/ui_button_grey", "No")});
+    J fit{{"type", "FitToText"}, {"text", "ConfirmContent"}, {"minWidth", 700}, {"maxWidth", 1300},
+          {"minHeight", 340}, {"maxHeight", 900}};
+    J panel = Node("ConfirmPanel", Centre(0, 0, 900, 460), J::array({Image("UI/panel_dark", true, 32), fit}), children);
     panel["active"] = false;
     return panel;
 }
@@ -293,10 +301,13 @@ J BattleScreen() {
                                                                               {"alignment", "Center"},
                                                                               {"raycastTarget", false}}}))})));
     children.push_back(UnitsPanel());
-    children.push_back(MenuPanel());
+    // The information panels and the menu change places at the top right; the menu is drawn
+    // over them, so a card sliding in or out never hides Advance and Retreat.
     children.push_back(InfoPanel("UnitInfoPanel", false));
     children.push_back(InfoPanel("UnitInfoPanel_Ally", true));
-    J cover = Node("CoverPanel", Stretch(), J::array({Image("UI/cover")}));
+    children.push_back(MenuPanel());
+    // A plain colour over the whole window, margins beside the interface included.
+    J cover = Node("CoverPanel", Stretch(), J::array({J{{"type", "Image"}, {"color", "#0D0820B8"}}}));
     cover["active"] = false;
     children.push_back(cover);
     children.push_back(ConfirmPanel());
@@ -305,7 +316,7 @@ J BattleScreen() {
     root["name"] = "Canvas";
     root["tag"] = "Canvas";
     root["rect"] = J::object();
-    root["components"] = J::array({J{{"type", "Canvas"}, {"referenceResolution", Vec(1920, 1080)}, {"matchWidthOrHeight", 0.5}}});
+    root["components"] = J::array({J{{"type", "Canvas"}, {"referenceResolution", Vec(1920, 1080)}, {"matchWidthOrHeight", 0.5}, {"keepAspect", true}}});
     root["children"] = children;
     return root;
 }
@@ -537,15 +548,48 @@ std::vector<File> Generate() {
     return files;
 }
 
+// The members of scene data that the scene generators share (tools/scene_vocabulary.json):
+// an empty text when the data keeps to them, else the first one that does not.
+std::string OutsideVocabulary(const J& data, const J& vocabulary) {
+    auto known = [&](const char* list, const std::string& key) {
+        for (const auto& k : vocabulary[list])
+            if (k == key) return true;
+        return false;
+    };
+    std::string component = vocabulary["component"];
+    std::function<std::string(const J&, const std::string&)> object = [&](const J& o, const std::string& path) {
+        for (const auto& [key, value] : o.items()) {
+            if (!known("object", key)) return path + ": unknown object member '" + key + "'";
+            if (key == "rect")
+                for (const auto& [r, _] : value.items())
+                    if (!known("rect", r)) return path + ": unknown rect member '" + r + "'";
+            if (key == "components")
+                for (const auto& c : value)
+                    if (!c.contains(component)) return path + ": a component without '" + component + "'";
+            if (key == "children")
+                for (const auto& child : value)
+                    if (auto e = object(child, path + "/" + child.value("name", "?")); !e.empty()) return e;
+        }
+        return std::string();
+    };
+    if (!data.contains("objects")) return object(data, data.value("name", "?"));
+    for (const auto& [key, _] : data.items())
+        if (!known("scene", key)) return "unknown scene member '" + key + "'";
+    for (const auto& o : data["objects"])
+        if (auto e = object(o, o.value("name", "?")); !e.empty()) return e;
+    return {};
+}
+
 }  // namespace
 
+// Writes every file under the folder given (tools/generated_files.py runs it into a scratch
+// folder and writes or checks the committed files from there).
 int main(int argc, char** argv) {
-    bool check = argc == 3 && std::string(argv[1]) == "--check";
-    if (argc != 2 && !check) {
-        std::cerr << "usage: stagegen [--check] RESOURCES_DIR\n";
+    if (argc != 2) {
+        std::cerr << "usage: stagegen OUTPUT_DIR\n";
         return 2;
     }
-    fs::path root = argv[argc - 1];
+    fs::path root = argv[1];
     bool ok = true;
     for (const Stage& s : kStages) {
         std::string why;
@@ -555,26 +599,20 @@ int main(int argc, char** argv) {
         }
     }
     if (!ok) return 1;
-    int differing = 0;
+    std::ifstream vocabularyFile(VF_SCENE_VOCABULARY);
+    J vocabulary = J::parse(vocabularyFile, nullptr, false);
+    if (vocabulary.is_discarded()) {
+        std::cerr << "cannot read " << VF_SCENE_VOCABULARY << "\n";
+        return 1;
+    }
     for (const File& f : Generate()) {
-        fs::path file = root / f.path;
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream current;
-        current << in.rdbuf();
-        bool same = in.good() || in.eof() ? current.str() == f.text : false;
-        if (same) continue;
-        if (check) {
-            std::cerr << "differs from the table: " << f.path << "\n";
-            ++differing;
-            continue;
+        if (auto e = OutsideVocabulary(J::parse(f.text), vocabulary); !e.empty()) {
+            std::cerr << f.path << ": " << e << "\n";
+            return 1;
         }
+        fs::path file = root / f.path;
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary | std::ios::trunc) << f.text;
-        std::cout << "wrote " << f.path << "\n";
-    }
-    if (check && differing) {
-        std::cerr << differing << " file(s) differ; run stagegen " << root.string() << " to rewrite them\n";
-        return 1;
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FitToText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -37,11 +38,16 @@ Canvas* RootCanvasOf(const Object& o) {
 
 }  // namespace
 
-FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Engine& engine)
+FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Engine& engine, const std::filesystem::path& spriteCache)
     : renderer_(renderer),
-      sprites_(renderer, [&engine](const std::string& m) { engine.crashReporter.Report(m, false); }),
-      texts_(renderer, [&engine](const std::string& m) { engine.crashReporter.Report(m, false); }),
-      hitFlashId_(Shader::PropertyToID("_HitFlash")) {}
+      sprites_(renderer, [&engine](const std::string& m) { engine.crashReporter().Report(m, false); }, spriteCache),
+      texts_(renderer, [&engine](const std::string& m) { engine.crashReporter().Report(m, false); }),
+      hitFlashId_(Shader::PropertyToID("_HitFlash")) {
+    // Dialogs size themselves to their texts as this drawer lays them out.
+    FitToText::measure = [this](const Text& text, float width, float scale) { return texts_.Extent(text, width, scale); };
+}
+
+FrameDrawer::~FrameDrawer() { FitToText::measure = nullptr; }
 
 void FrameDrawer::Draw(Engine& engine) {
     int w = 0, h = 0;
@@ -52,7 +58,7 @@ void FrameDrawer::Draw(Engine& engine) {
 
     Vec2 screen{float(w), float(h)};
     canvases_.clear();
-    engine.FindObjectsOfType(canvases_, false);
+    engine.world().FindObjectsOfType(canvases_, false);
     bool camera = Camera::main() != nullptr;
     std::erase_if(canvases_, [camera](Canvas* c) {
         return !c->enabled() || RootCanvasOf(c->object()) != c || (c->isWorldSpace() && !camera);
@@ -74,7 +80,7 @@ void FrameDrawer::DrawWorld(Engine& engine, int screenH) {
     if (!cam || cam->orthographicSize <= 0) return;
 
     drawList_.clear();
-    engine.FindObjectsOfType(drawList_, false);
+    engine.world().FindObjectsOfType(drawList_, false);
     std::erase_if(drawList_, [](SpriteRenderer* s) { return !s->enabled() || !s->sprite; });
     // Lower sorting orders first; within one, the farther object (larger z) first.
     std::stable_sort(drawList_.begin(), drawList_.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
@@ -125,7 +131,21 @@ void FrameDrawer::DrawImage(const Image& image, SDL_FRect dst, float scale, Colo
         SDL_RenderFillRectF(renderer_, &dst);
         return;
     }
-    if (image.type != Image::Type::Sliced || image.sliceBorder <= 0) {
+    if (image.type == Image::Type::Simple) {
+        // Pictures keep their proportions whatever their rectangle; an enveloping one is cut
+        // at its rectangle's edges.
+        Rect box{dst.x, dst.y, dst.w, dst.h};
+        Rect pic = image.PictureRect(box);
+        bool cut = pic.width > box.width + 0.5f || pic.height > box.height + 0.5f;
+        if (cut) {
+            int x0 = int(std::floor(dst.x)), y0 = int(std::floor(dst.y));
+            PushClip({x0, y0, int(std::ceil(dst.x + dst.w)) - x0, int(std::ceil(dst.y + dst.h)) - y0});
+        }
+        Copy(renderer_, tex->texture, nullptr, SDL_FRect{pic.x, pic.y, pic.width, pic.height}, c);
+        if (cut) PopClip();
+        return;
+    }
+    if (image.sliceBorder <= 0) {
         Copy(renderer_, tex->texture, nullptr, dst, c);
         return;
     }
@@ -154,17 +174,34 @@ void FrameDrawer::DrawCanvas(Canvas& canvas, Object& o, Vec2 screen, float scale
         if (!b->interactable) imageTint = Multiply(tint, ButtonLook::kDisabledTint);
         else if (b->isPressed()) imageTint = tint = Multiply(tint, ButtonLook::kPressedTint);
     }
+    // What lies outside the window or the scroll view's mask is not drawn, nor decoded: the
+    // closed map and side panels wait off screen.
+    SDL_FRect visible = clips_.empty() ? SDL_FRect{0, 0, screen.x, screen.y}
+                                       : SDL_FRect{float(clips_.back().x), float(clips_.back().y),
+                                                   float(clips_.back().w), float(clips_.back().h)};
+    bool shown = dst.x < visible.x + visible.w && dst.x + dst.w > visible.x && dst.y < visible.y + visible.h &&
+                 dst.y + dst.h > visible.y;
     for (auto& c : o.components()) {
-        if (!c->enabled()) continue;
+        if (!shown || !c->enabled()) continue;
         if (auto* image = dynamic_cast<const Image*>(c.get())) DrawImage(*image, dst, scale, imageTint);
         else if (auto* text = dynamic_cast<const Text*>(c.get())) texts_.Draw(*text, dst, scale, tint);
     }
     bool masks = o.GetComponent<RectMask2D>() != nullptr && o.GetComponent<RectMask2D>()->enabled();
-    if (masks) {
+    // A canvas of fixed shape shows its interface inside its rectangle only (closed panels wait
+    // beside it); its backdrop and a dialog's cover, in their drawing order, fill the window.
+    bool fixedShape = &o == &canvas.object() && canvas.keepAspect;
+    SDL_Rect inside{};
+    if (masks || fixedShape) {
         int x0 = int(std::floor(dst.x)), y0 = int(std::floor(dst.y));
-        PushClip({x0, y0, int(std::ceil(dst.x + dst.w)) - x0, int(std::ceil(dst.y + dst.h)) - y0});
+        inside = {x0, y0, int(std::ceil(dst.x + dst.w)) - x0, int(std::ceil(dst.y + dst.h)) - y0};
+        if (masks) PushClip(inside);
     }
-    for (Transform* child : o.transform().children()) DrawCanvas(canvas, child->object(), screen, scale, tint);
+    for (Transform* child : o.transform().children()) {
+        bool clipped = fixedShape && !canvas.FillsWindow(*child);
+        if (clipped) PushClip(inside);
+        DrawCanvas(canvas, child->object(), screen, scale, tint);
+        if (clipped) PopClip();
+    }
     if (masks) PopClip();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,7 +23,10 @@ class SpriteRenderer;
 // screen canvas in sorting order.
 class FrameDrawer {
 public:
-    FrameDrawer(SDL_Renderer* renderer, Engine& engine);
+    FrameDrawer(SDL_Renderer* renderer, Engine& engine, const std::filesystem::path& spriteCache = {});
+    ~FrameDrawer();
+    FrameDrawer(const FrameDrawer&) = delete;
+    FrameDrawer& operator=(const FrameDrawer&) = delete;
     void Draw(Engine& engine);
 
 private:

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -535,3 +537,79 @@ void PhysicsWorld::OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out) {
 }
 
 }  // namespace platform
+
+// ---------------------------------------------------------------- Box2D's heap blocks
+//
+// Box2D takes every heap block through these two functions of its library: the chunks of its
+// block allocator, and the scratch its stack allocator cannot hold (100 KB, fixed in the
+// library), which a crowded island exceeds at every step. Defined here they replace the
+// library's, and a block given back is kept for the next request of its size or less, so a
+// steady battle takes nothing from the heap. Only addresses change; Box2D's results do not
+// depend on them.
+namespace {
+
+thread_local long tBox2DHeapBlocks = 0;
+
+struct Box2DBlocks {
+    // Room in front of each block for its capacity, keeping malloc's alignment.
+    static constexpr size_t kHeader = 16;
+    static constexpr size_t kKept = 8;
+    std::mutex mutex;
+    void* kept[kKept] = {};
+    size_t keptCount = 0;
+
+    static size_t& Capacity(void* block) { return *static_cast<size_t*>(block); }
+
+    void* Take(size_t size) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            size_t best = kKept;
+            for (size_t i = 0; i < keptCount; ++i)
+                if (Capacity(kept[i]) >= size && (best == kKept || Capacity(kept[i]) < Capacity(kept[best]))) best = i;
+            if (best != kKept) {
+                void* block = kept[best];
+                kept[best] = kept[--keptCount];
+                return static_cast<char*>(block) + kHeader;
+            }
+        }
+        // A quarter more than asked: the scratch of an island grows a little from step to step.
+        size_t capacity = size + size / 4;
+        void* block = std::malloc(kHeader + capacity);
+        if (!block) return nullptr;
+        ++tBox2DHeapBlocks;
+        Capacity(block) = capacity;
+        return static_cast<char*>(block) + kHeader;
+    }
+    void Give(void* mem) {
+        if (!mem) return;
+        void* block = static_cast<char*>(mem) - kHeader;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (keptCount == kKept) {
+            // Full: the smallest goes back to the heap.
+            size_t smallest = 0;
+            for (size_t i = 1; i < keptCount; ++i)
+                if (Capacity(kept[i]) < Capacity(kept[smallest])) smallest = i;
+            if (Capacity(block) <= Capacity(kept[smallest])) {
+                std::free(block);
+                return;
+            }
+            std::free(kept[smallest]);
+            kept[smallest] = block;
+            return;
+        }
+        kept[keptCount++] = block;
+    }
+};
+
+// Never destroyed: worlds may still give blocks back while the program ends.
+Box2DBlocks& Blocks() {
+    static Box2DBlocks* blocks = new Box2DBlocks;
+    return *blocks;
+}
+
+}  // namespace
+
+long platform::Box2DHeapBlocks() { return tBox2DHeapBlocks; }
+
+void* b2Alloc_Default(int32 size) { return Blocks().Take(size > 0 ? size_t(size) : 1); }
+void b2Free_Default(void* mem) { Blocks().Give(mem); }

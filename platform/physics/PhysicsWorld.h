@@ -82,4 +82,7 @@ private:
     uint64_t nextSerial_ = 1;
 };
 
+// Heap blocks taken for Box2D by this thread so far (its memory is otherwise reused).
+long Box2DHeapBlocks();
+
 }  // namespace platform

@@ -18,7 +18,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/input/Input.h"
-#include "platform/io/Template.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
@@ -72,28 +71,14 @@ float Level(int n, int max) { return float(std::clamp(n, 0, max)); }
 
 void Report(const std::string& what) { CrashReports::LogException("[Custom Exception] " + what); }
 
-template <class T>
-void ReadNumber(const Json& component, const char* name, T& out) {
-    auto it = component.find(name);
-    if (it != component.end() && it->is_number()) out = it->get<T>();
-}
-
 }  // namespace
 
 Unit::TemplateValues Unit::ReadTemplateValues(const Template& unitTemplate) {
-    TemplateValues values;
-    const Json& data = unitTemplate.data;
-    auto components = data.is_object() ? data.find("components") : data.end();
-    if (components == data.end() || !components->is_array()) return values;
-    for (const Json& c : *components) {
-        if (!c.is_object() || c.value("type", "") != "Unit") continue;
-        ReadNumber(c, "width", values.width);
-        ReadNumber(c, "height", values.height);
-        ReadNumber(c, "adjust_x", values.adjust_x);
-        ReadNumber(c, "adjust_y", values.adjust_y);
-        break;
-    }
-    return values;
+    // A template without a unit, or with values that do not fit, gives the defaults here and
+    // is reported when a unit is placed from it.
+    Unit probe;
+    Object::ReadTemplateFields(unitTemplate, probe);
+    return {probe.width, probe.height, probe.adjust_x, probe.adjust_y};
 }
 
 // ---------------------------------------------------------------- creation and stats

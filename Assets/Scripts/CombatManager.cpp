@@ -517,23 +517,18 @@ std::string CombatManager::FormatFloat(float value) {
 // ---------------------------------------------------------------- enemy layouts
 
 void CombatManager::PlaceEnemies(const std::string& sceneName) {
+    auto summon = [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); };
     for (int n = 1; n <= stages::kStageCount; ++n) {
         if (sceneName != "Stage_" + std::to_string(n)) continue;
-        const stages::EnemyLayout& layout = stages::kLayouts[n - 1];
-        for (const stages::EnemySquad& squad : layout.squads) MakeSquad_Six(squad.x, squad.y, squad.boss);
-        for (const stages::EnemyLine& line : layout.lines)
-            stages::PlayLine(line, 0, 0, [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); });
+        stages::PlayLayout(
+            stages::kLayouts[n - 1], [this](const stages::EnemySquad& s) { MakeSquad_Six(s.x, s.y, s.boss); }, summon);
         return;
     }
 }
 
 void CombatManager::MakeSquad_Six(float start_x, float start_y, const std::string& boss) {
-    auto summon = [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); };
-    for (const stages::EnemyLine& line : stages::kSquadLines) stages::PlayLine(line, start_x, start_y, summon);
-    if (boss == "king")
-        summon("turtle_king", start_x + 6.5f, start_y + 2.5f);
-    else if (boss == "general")
-        summon("turtle_general", start_x + 6.5f, start_y + 2.5f);
+    stages::PlaySquad(start_x, start_y, boss,
+                      [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); });
 }
 
 // ---------------------------------------------------------------- battle start

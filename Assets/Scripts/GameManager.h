@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 
 #include "OwnUnits.h"
+#include "StageLayouts.h"
 
 class PulseBase;
 
@@ -56,7 +57,7 @@ public:
         int32_t kills_tank_purple = 0;
         int32_t kills_tank_sky = 0;
         std::string cleared;  // "yyyy-MM-dd" of the latest win of the last stage
-        std::vector<int32_t> retry_count = std::vector<int32_t>(21, 3);
+        std::vector<int32_t> retry_count = std::vector<int32_t>(stages::kStageCount, 3);
 
         template <class V>
         void Fields(V&& v) {

@@ -18,6 +18,7 @@ struct Time {
     static float time() { return float(Engine::Current().time.time); }
     static float fixedDeltaTime() { return TimeState::kFixedDeltaTime; }
     static int64_t frameCount() { return Engine::Current().time.frameCount; }
+    static bool inUpdate() { return Engine::Current().time.inUpdate; }
 };
 
 struct SceneManager {

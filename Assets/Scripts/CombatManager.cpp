@@ -909,21 +909,36 @@ bool KeepTarget(Unit& me) {
 }
 
 template <class Better>
-void SearchTarget(Unit* me, const std::vector<Ref<Unit>>& candidates, float start, Better&& better) {
+void SearchTarget(Unit* me, const std::vector<Ref<Unit>>& candidates, const PointGrid* grid, float start, Better&& better) {
     if (!me || me->unitStat.is_dead || KeepTarget(*me)) return;
     Unit* best = nullptr;
     float bestd = start;
     Vec2 direction;
     Vec2 from = me->AttackPointPosition().xy();
-    for (const auto& ref : candidates) {
-        Unit* u = ref.get();
-        if (!u || u->unitStat.is_dead) continue;
-        Vec2 delta = u->AttackPointPosition().xy() - from;
-        float d2 = delta.x * delta.x + delta.y * delta.y;
-        if (better(d2, bestd)) {
-            best = u;
-            bestd = d2;
-            direction = delta.Normalized();
+    if (grid) {
+        // The same choice as the scan below, from the cells around the aim point only.
+        auto gone = [&](uint32_t i) {
+            const Unit* u = candidates[i].get();
+            return !u || u->unitStat.is_dead;
+        };
+        bool nearest = better(0.0f, 1.0f);
+        PointGrid::Found found = nearest ? grid->Nearest(from, start, gone) : grid->Farthest(from, start, gone);
+        if (found.index >= 0) {
+            best = candidates[size_t(found.index)].get();
+            bestd = found.d2;
+            direction = (best->AttackPointPosition().xy() - from).Normalized();
+        }
+    } else {
+        for (const auto& ref : candidates) {
+            Unit* u = ref.get();
+            if (!u || u->unitStat.is_dead) continue;
+            Vec2 delta = u->AttackPointPosition().xy() - from;
+            float d2 = delta.x * delta.x + delta.y * delta.y;
+            if (better(d2, bestd)) {
+                best = u;
+                bestd = d2;
+                direction = delta.Normalized();
+            }
         }
     }
     me->closest_distance = bestd;
@@ -931,12 +946,31 @@ void SearchTarget(Unit* me, const std::vector<Ref<Unit>>& candidates, float star
     me->ToTarget = best ? direction : Vec2{};
 }
 
+// Below this many candidates a scan costs less than building a grid.
+constexpr size_t kGridFrom = 48;
+
 }  // namespace
 
+const PointGrid* CombatManager::TargetGridFor(const std::vector<Ref<Unit>>& list) {
+    int side = &list == &combatInfo.allies ? 0 : &list == &combatInfo.enemies ? 1 : -1;
+    if (side < 0 || list.size() < kGridFrom || !Time::inUpdate()) return nullptr;
+    TargetGrid& g = targetGrids_[side];
+    if (g.frame != Time::frameCount() || g.listSize != list.size()) {
+        g.frame = Time::frameCount();
+        g.listSize = list.size();
+        g.grid.Clear();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (const Unit* u = list[i].get(); u && !u->unitStat.is_dead) g.grid.Add(uint32_t(i), u->AttackPointPosition().xy());
+        g.grid.Build();
+    }
+    return &g.grid;
+}
+
 void CombatManager::FindClosestTarget(Unit* me, const std::vector<Ref<Unit>>& enemies) {
-    SearchTarget(me, enemies, std::numeric_limits<float>::max(), [](float d2, float best) { return d2 < best; });
+    SearchTarget(me, enemies, TargetGridFor(enemies), std::numeric_limits<float>::max(),
+                 [](float d2, float best) { return d2 < best; });
 }
 
 void CombatManager::FindFarthestTarget(Unit* me, const std::vector<Ref<Unit>>& enemies) {
-    SearchTarget(me, enemies, 0.0f, [](float d2, float best) { return d2 > best; });
+    SearchTarget(me, enemies, TargetGridFor(enemies), 0.0f, [](float d2, float best) { return d2 > best; });
 }

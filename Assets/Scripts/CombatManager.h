@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/PointGrid.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/io/Asset.h"
@@ -177,6 +178,16 @@ private:
     void ReserveBattleRoutines();
     void LogStageEvent(const char* name);
     void ShowNumber(const platform::Ref<platform::Text>& text, int32_t value);
+    // The aim points of one side's living units, built at the first search of an Update pass
+    // (units move only in the physics steps and by code outside it) and used for the rest of
+    // it; a search outside the pass, or in another list, scans.
+    struct TargetGrid {
+        platform::PointGrid grid;
+        int64_t frame = -1;
+        size_t listSize = 0;
+    };
+    const platform::PointGrid* TargetGridFor(const std::vector<platform::Ref<Unit>>& list);
+    TargetGrid targetGrids_[2];
 
     platform::Ref<platform::Object> canvas_;
     // The battle was settled into the save, and the developer replay was asked for: each

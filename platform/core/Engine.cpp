@@ -123,7 +123,9 @@ void Engine::Frame(float deltaTime) {
     }
 
     ForEachModule([&](EngineModule& m) { m.BeforeUpdate(*this); });
+    time.inUpdate = true;
     world_.RunUpdate(&Component::Update);
+    time.inUpdate = false;
     routines_.ResumeAll();
     world_.RunUpdate(&Component::LateUpdate);
     ForEachModule([&](EngineModule& m) { m.LateFrame(*this); });

@@ -53,6 +53,8 @@ struct TimeState {
     int64_t frameCount = 0;
     double fixedAccumulator = 0;
     bool inFixedStep = false;
+    // During the Update pass: objects moved by physics hold still until the next fixed step.
+    bool inUpdate = false;
 };
 
 class Engine {

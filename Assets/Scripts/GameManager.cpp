@@ -885,6 +885,17 @@ std::string GameManager::PriceText(int32_t price, bool affordable) {
     return affordable ? n : "<color=#FF6767>" + n + "</color>";
 }
 
+GameManager::StatTerms GameManager::StatTermsOf(const CharacterStat& c, bool ally, const SaveData& save) {
+    auto level = [&](int32_t upgrade) {
+        return ally ? std::clamp(upgrade, 0, units::kMaxUpgrade) : std::clamp(save.difficulty, 0, 2);
+    };
+    return {{c.att, c.att_gr, level(save.upgrade_att)},
+            {c.def, c.def_gr, level(save.upgrade_def)},
+            {c.hp, c.hp_gr, level(save.upgrade_hp)},
+            {c.range, c.range_gr, level(save.upgrade_range)},
+            {c.att_spd, c.att_spd_gr, level(save.upgrade_att_spd)}};
+}
+
 int32_t GameManager::UpgradePrice(int32_t level) const {
     // A hand-edited negative level is priced as level 0, so an upgrade never pays the player.
     return SaturateInt32(int64_t(basic_upgrade_price) * (int64_t(std::max(level, 0)) + 1));

@@ -322,6 +322,19 @@ public:
     void UpgradesPanelUpdate();
     // A price as the screens show it: plain when the balance covers it, red when not.
     static std::string PriceText(int32_t price, bool affordable);
+    // One stat of a unit type at a level: the fight adds growth × level to the base (the
+    // cool-down takes it off), the battle's stat panel shows the base and the bonus.
+    struct StatTerm {
+        float base = 0;
+        float growth = 0;
+        int level = 0;
+    };
+    struct StatTerms {
+        StatTerm att, def, hp, range, att_spd;
+    };
+    // The levels: an own unit's are the save's upgrades (0 to the cap), an enemy's all the
+    // difficulty (0 to 2), whatever the save says.
+    static StatTerms StatTermsOf(const CharacterStat& c, bool ally, const SaveData& save);
     void UpdateRecordsPanel();
     void MakeRecords(const SaveData& save);
     void ClearProgress();

@@ -9,7 +9,6 @@
 #include "GridManager.h"
 #include "GridSlot.h"
 #include "HPBarManager.h"
-#include "OwnUnits.h"
 #include "ProjectilePool.h"
 #include "SoundManager.h"
 #include "platform/EntryPoints.h"
@@ -63,12 +62,6 @@ float Squared2D(Vec3 a, Vec3 b) {
     return dx * dx + dy * dy;
 }
 
-// Upgrade levels and difficulty steps count within these limits, whatever the save says.
-constexpr int kMaxLevel = units::kMaxUpgrade;
-constexpr int kMaxDifficulty = 2;
-
-float Level(int n, int max) { return float(std::clamp(n, 0, max)); }
-
 void Report(const std::string& what) { CrashReports::LogException("[Custom Exception] " + what); }
 
 }  // namespace
@@ -114,41 +107,28 @@ void Unit::InitializeIdAndIdentity(const std::string& id, bool ally) {
         InitializeStat_enemy();
 }
 
-void Unit::InitializeStat() {
+void Unit::InitializeStat() { ApplyStats(true); }
+
+void Unit::InitializeStat_enemy() { ApplyStats(false); }
+
+void Unit::ApplyStats(bool ally) {
     GameManager* gm = GameManager::Instance.get();
     if (!gm || !gm->saveData) {
         Report("the unit '" + unitStat.character_id + "' has no game manager to take its stats from");
         return;
     }
-    const auto& s = *gm->saveData;
-    ApplyStats(Level(s.upgrade_att, kMaxLevel), Level(s.upgrade_def, kMaxLevel), Level(s.upgrade_hp, kMaxLevel),
-               Level(s.upgrade_range, kMaxLevel), Level(s.upgrade_att_spd, kMaxLevel));
-}
-
-void Unit::InitializeStat_enemy() {
-    GameManager* gm = GameManager::Instance.get();
-    if (!gm || !gm->saveData) {
-        Report("the unit '" + unitStat.character_id + "' has no game manager to take its stats from");
-        return;
-    }
-    // The growth columns serve as the enemies' increase per difficulty step.
-    float d = Level(gm->saveData->difficulty, kMaxDifficulty);
-    ApplyStats(d, d, d, d, d);
-}
-
-void Unit::ApplyStats(float level_att, float level_def, float level_hp, float level_range, float level_att_spd) {
-    const auto& characters = GameManager::Instance->characters;
-    auto it = characters.find(unitStat.character_id);
-    if (it == characters.end()) {
+    auto it = gm->characters.find(unitStat.character_id);
+    if (it == gm->characters.end()) {
         Report("the character table has no unit '" + unitStat.character_id + "'");
         return;
     }
-    const GameManager::CharacterStat& c = it->second;
-    unitStat.att = c.att + c.att_gr * level_att;
-    unitStat.def = c.def + c.def_gr * level_def;
-    unitStat.max_hp = c.hp + c.hp_gr * level_hp;
-    unitStat.range = c.range + c.range_gr * level_range;
-    unitStat.att_spd = c.att_spd - c.att_spd_gr * level_att_spd;
+    const GameManager::StatTerms t = GameManager::StatTermsOf(it->second, ally, *gm->saveData);
+    auto grown = [](const GameManager::StatTerm& s) { return s.base + s.growth * float(s.level); };
+    unitStat.att = grown(t.att);
+    unitStat.def = grown(t.def);
+    unitStat.max_hp = grown(t.hp);
+    unitStat.range = grown(t.range);
+    unitStat.att_spd = t.att_spd.base - t.att_spd.growth * float(t.att_spd.level);
     unitStat.hp = unitStat.max_hp;
     attack_timer = unitStat.att_spd * Random::Range(0.8f, 1.0f);
 }

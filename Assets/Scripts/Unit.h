@@ -169,7 +169,8 @@ private:
     // The opposite side's list; empty without a battle manager.
     const std::vector<platform::Ref<Unit>>& Opponents() const;
     float SplashDamage(float dist) const;
-    void ApplyStats(float level_att, float level_def, float level_hp, float level_range, float level_att_spd);
+    // The stats of its type at the save's upgrades (an own unit) or difficulty (an enemy).
+    void ApplyStats(bool ally);
     // The pointer's world point at depth 0; false for a screen without height or a point that
     // is not finite (a minimised window).
     bool PointerWorld(platform::Vec2 screen, platform::Vec2& world) const;

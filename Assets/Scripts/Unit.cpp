@@ -50,17 +50,9 @@ constexpr float kEvasionTime = 0.3f;
 // The tank's shell explodes this long after the shot.
 constexpr float kShellDelay = 0.15f;
 
-bool IsZero(Vec2 v) { return v.x * v.x + v.y * v.y < kZeroSquared; }
+bool IsZero(Vec2 v) { return v.SqrMagnitude() < kZeroSquared; }
 
-Vec2 Normalized(Vec2 v, float minLength) {
-    float len = std::sqrt(v.x * v.x + v.y * v.y);
-    return len > minLength ? Vec2{v.x / len, v.y / len} : Vec2{};
-}
-
-float Squared2D(Vec3 a, Vec3 b) {
-    float dx = a.x - b.x, dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
+float Squared2D(Vec3 a, Vec3 b) { return (a.xy() - b.xy()).SqrMagnitude(); }
 
 void Report(const std::string& what) { CrashReports::LogException("[Custom Exception] " + what); }
 
@@ -251,7 +243,7 @@ void Unit::DecisionTick() {
     } else {
         if (attack_timer > unitStat.att_spd) attack_timer = unitStat.att_spd;
         SetBodyType(RigidbodyType2D::Dynamic);
-        DesiredDirection = ToTarget.x * ToTarget.x + ToTarget.y * ToTarget.y > 0.001f ? Normalized(ToTarget, 0) : Vec2{};
+        DesiredDirection = ToTarget.SqrMagnitude() > 0.001f ? ToTarget.Normalized() : Vec2{};
         SetStatus(1);
     }
 }
@@ -281,7 +273,7 @@ void Unit::FixedUpdate() {
         return;
     }
     hoepi_timer += step;
-    Vec2 dir = Normalized(DesiredDirection * 0.5f + hoepigidong, 0.00001f);
+    Vec2 dir = (DesiredDirection * 0.5f + hoepigidong).Normalized();
     body->MovePosition(body->position() + dir * (speed * step));
     if (hoepi_timer > kEvasionTime) {
         hoepi_timer = 0;

@@ -68,13 +68,8 @@ std::optional<GameManager::SaveData> ReadSaveData(const std::filesystem::path& p
 // ---------------------------------------------------------------- life and start-up
 
 void GameManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        // Every return to the main scene brings a copy of the manager; the live one stays.
-        Object::Destroy(&object());
-        return;
-    }
-    Instance = this;
-    Object::DontDestroyOnLoad(&object());
+    // Every return to the main scene brings a copy of the manager; the live one stays.
+    KeepSingleInstance(Instance, *this);
 }
 
 // One step of the start sequence. Whatever goes wrong in it is reported, and the steps that

@@ -19,14 +19,7 @@ platform::Ref<SoundManager> SoundManager::Instance;
 
 static const platform::ComponentType<SoundManager> kSoundManagerType("SoundManager");
 
-void SoundManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        platform::Object::Destroy(&object());
-        return;
-    }
-    Instance = this;
-    platform::Object::DontDestroyOnLoad(&object());
-}
+void SoundManager::Awake() { platform::KeepSingleInstance(Instance, *this); }
 
 const AudioClip* SoundManager::LoadClip(const char* path) {
     const AudioClip* clip = platform::ResourceLoader::Load<AudioClip>(path);

@@ -82,4 +82,17 @@ private:
     uint32_t firstRoutine_ = 0xffffffffu;  // the scheduler's list of this component's routines
 };
 
+// The one instance of a manager that lives across scene loads, set in its Awake: true when
+// `self` is it; a copy that a later scene brings is destroyed and false returned.
+template <class T>
+bool KeepSingleInstance(Ref<T>& instance, T& self) {
+    if (instance && instance.get() != &self) {
+        Object::Destroy(&self.object());
+        return false;
+    }
+    instance = &self;
+    Object::DontDestroyOnLoad(&self.object());
+    return true;
+}
+
 }  // namespace platform

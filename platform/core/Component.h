@@ -10,6 +10,19 @@ namespace platform {
 struct PointerEventData;
 struct Collision2D;
 
+// The one instance of a manager that lives across scene loads, set in its Awake: true when
+// `self` is it; a copy that a later scene brings is destroyed and false returned.
+template <class T>
+bool KeepSingleInstance(Ref<T>& instance, T& self) {
+    if (instance && instance.get() != &self) {
+        Object::Destroy(&self.object());
+        return false;
+    }
+    instance = &self;
+    Object::DontDestroyOnLoad(&self.object());
+    return true;
+}
+
 // Base of every component. The engine calls the lifecycle methods with the usual meaning:
 // Awake when the object is first active, OnEnable/OnDisable with activation, Start once before
 // the first frame in which the component is active, then Update, FixedUpdate and LateUpdate.
@@ -81,18 +94,5 @@ private:
     uint32_t updateIndex_[3] = {0xffffffffu, 0xffffffffu, 0xffffffffu};  // places in its update lists
     uint32_t firstRoutine_ = 0xffffffffu;  // the scheduler's list of this component's routines
 };
-
-// The one instance of a manager that lives across scene loads, set in its Awake: true when
-// `self` is it; a copy that a later scene brings is destroyed and false returned.
-template <class T>
-bool KeepSingleInstance(Ref<T>& instance, T& self) {
-    if (instance && instance.get() != &self) {
-        Object::Destroy(&self.object());
-        return false;
-    }
-    instance = &self;
-    Object::DontDestroyOnLoad(&self.object());
-    return true;
-}
 
 }  // namespace platform

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!app.Boot("Main", error)) {
         std::cerr << "violet-front: cannot start: " << error << '\n';
-        app.engine().crashReporter.Report("start-up failed: " + error, true);
+        app.engine().crashReporter().Report("start-up failed: " + error, true);
         return 1;
     }
     int status = app.Run(frames);

@@ -20,7 +20,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/io/Template.h"
-#include "platform/services/CrashReporter.h"
+#include "platform/log/CrashReporter.h"
 #include "platform/ui/InterfaceKit.h"
 
 using namespace platform;
@@ -412,10 +412,11 @@ Unit* CombatManager::SummonCharacter(const std::string& id, Vec3 position, const
         return nullptr;
     };
     const std::string path = "Prefabs/" + id + "_prefab";
-    const Template* tmpl = unit_prefab ? unit_prefab : ResourceLoader::Load<Template>(path);
+    auto loaded = unit_prefab ? Result<const Template*>(unit_prefab) : ResourceLoader::TryLoad<Template>(path);
+    const Template* tmpl = loaded.valueOr(nullptr);
     if (!tmpl) {
         if (!known) return unknown();
-        const std::string& why = engine().resources.lastError();
+        const std::string why = loaded.notFound() ? std::string() : loaded.error();
         CrashReports::ReportOnce("the unit template '" + path + "' cannot be loaded" + (why.empty() ? "" : ": " + why) +
                    "; none is placed");
         return nullptr;

@@ -18,9 +18,9 @@
 #include "platform/io/Preferences.h"
 #include "platform/io/Resources.h"
 #include "platform/io/Template.h"
-#include "platform/services/Analytics.h"
-#include "platform/services/CrashReporter.h"
-#include "platform/services/CustomException.h"
+#include "platform/log/Analytics.h"
+#include "platform/log/CrashReporter.h"
+#include "platform/core/CustomException.h"
 #include "platform/ui/InterfaceKit.h"
 #include "platform/ui/ScrollRect.h"
 
@@ -56,11 +56,11 @@ std::optional<GameManager::SaveData> ReadSaveData(const std::filesystem::path& p
     auto text = files::ReadAll(path, files::kMaxDataFileBytes, &why);
     if (!text) return std::nullopt;
     auto parsed = json::FromJson<GameManager::SaveData>(*text);
-    if (!parsed.value) {
-        why = parsed.error.empty() ? std::string("the file is empty") : parsed.error;
+    if (!parsed) {
+        why = parsed.notFound() ? std::string("the file is empty") : parsed.error();
         return std::nullopt;
     }
-    return std::move(*parsed.value);
+    return std::move(*parsed);
 }
 
 }  // namespace
@@ -172,17 +172,17 @@ std::vector<GameManager::SaveData> GameManager::LoadClearedRecords() {
 // ---------------------------------------------------------------- character table
 
 void GameManager::LoadCharacters() {
-    const TextAsset* asset = ResourceLoader::Load<TextAsset>("characters");
+    auto asset = ResourceLoader::TryLoad<TextAsset>("characters");
     std::string why;
     std::optional<CharacterDatabase> database;
     if (!asset) {
-        why = engine().resources.lastReason();
+        why = asset.error();
     } else {
         auto parsed = json::FromJson<CharacterDatabase>(asset->text);
-        if (parsed.value)
-            database = std::move(parsed.value);
+        if (parsed)
+            database = std::move(*parsed);
         else
-            why = parsed.error.empty() ? "the resource is empty" : parsed.error;
+            why = parsed.notFound() ? "the resource is empty" : parsed.error();
     }
     if (!database) {
         // Every unit needs its row: without the table there is no game to run. The crash
@@ -233,19 +233,19 @@ void GameManager::SaveLanguage() {
 void GameManager::LoadLanguage(const std::string& code) {
     // A language that is missing, refused or broken leaves the texts in use as they are.
     const std::string path = "Languages/" + code;
-    const TextAsset* asset = ResourceLoader::Load<TextAsset>(path);
+    auto asset = ResourceLoader::TryLoad<TextAsset>(path);
     if (!asset) {
-        ReportCustomException(path + " cannot be loaded", engine().resources.lastReason());
+        ReportCustomException(path + " cannot be loaded", asset.error());
         return;
     }
     auto parsed = json::FromJson<LocalizationData>(asset->text);
-    if (!parsed.value) {
-        ReportCustomException(path + " is not a language file (" + engine().resources.DisplayPath(asset->file) + ")",
-                              parsed.error.empty() ? std::string("it is empty") : parsed.error);
+    if (!parsed) {
+        ReportCustomException(path + " is not a language file (" + engine().resources().DisplayPath(asset->file) + ")",
+                              parsed.notFound() ? std::string("it is empty") : parsed.error());
         return;
     }
     localizedText.clear();
-    for (auto& item : parsed.value->items) localizedText[item.key] = std::move(item.value);
+    for (auto& item : parsed->items) localizedText[item.key] = std::move(item.value);
 }
 
 std::string GameManager::GetLocalizedText(const std::string& key) const {
@@ -272,7 +272,7 @@ void GameManager::ApplyFontRule(Text& text) const {
 
 void GameManager::ChangeFontsInScene() {
     std::vector<Text*> texts;
-    engine().FindObjectsOfType<Text>(texts, true);
+    engine().world().FindObjectsOfType<Text>(texts, true);
     for (Text* t : texts) ApplyFontRule(*t);
 }
 
@@ -289,12 +289,9 @@ namespace {
 
 template <class T>
 const T& NeedResource(const std::string& path) {
-    const T* asset = ResourceLoader::Load<T>(path);
-    if (!asset) {
-        const std::string& why = Engine::Current().resources.lastError();
-        throw MissingPart("resource " + path + (why.empty() ? " does not exist" : " cannot be loaded: " + why));
-    }
-    return *asset;
+    auto asset = ResourceLoader::TryLoad<T>(path);
+    if (!asset) throw MissingPart("resource " + path + " " + PartFailure(asset));
+    return **asset;
 }
 
 void PlayClick() {

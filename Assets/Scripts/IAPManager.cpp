@@ -8,7 +8,7 @@
 #include "platform/EntryPoints.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
-#include "platform/services/CrashReporter.h"
+#include "platform/log/CrashReporter.h"
 #include "platform/services/PlatformServices.h"
 
 using namespace platform;

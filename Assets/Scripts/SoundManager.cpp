@@ -9,8 +9,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/io/Preferences.h"
-#include "platform/services/CrashReporter.h"
-#include "platform/services/CustomException.h"
+#include "platform/log/CrashReporter.h"
+#include "platform/core/CustomException.h"
 
 using platform::AudioClip;
 using platform::AudioSource;
@@ -22,10 +22,10 @@ static const platform::ComponentType<SoundManager> kSoundManagerType("SoundManag
 void SoundManager::Awake() { platform::KeepSingleInstance(Instance, *this); }
 
 const AudioClip* SoundManager::LoadClip(const char* path) {
-    const AudioClip* clip = platform::ResourceLoader::Load<AudioClip>(path);
+    auto clip = platform::ResourceLoader::TryLoad<AudioClip>(path);
     if (!clip) platform::ReportCustomException(std::string("SoundManager: the sound '") + path + "' cannot be loaded",
-                                               engine().resources.lastReason());
-    return clip;
+                                               clip.error());
+    return clip.valueOr(nullptr);
 }
 
 // priorityUpToIndex: (last index, priority) pairs in index order.

@@ -20,7 +20,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
-#include "platform/services/CrashReporter.h"
+#include "platform/log/CrashReporter.h"
 
 using namespace platform;
 

@@ -128,14 +128,12 @@ bool AnimationClip::LoadParts(Resources& resources, std::string& error) {
     unhandledReported_.assign(events.size(), 0);
     frames.clear();
     for (size_t i = 0; i < framePaths.size(); ++i) {
-        const Sprite* s = resources.Load<Sprite>(framePaths[i]);
+        auto s = resources.Load<Sprite>(framePaths[i]);
         if (!s) {
-            const std::string& why = resources.lastError();
-            error = "frames[" + std::to_string(i) + "]: sprite '" + framePaths[i] + "' " +
-                    (why.empty() ? std::string("does not exist") : "cannot be loaded: " + why);
+            error = "frames[" + std::to_string(i) + "]: sprite '" + framePaths[i] + "' " + PartFailure(s);
             return false;
         }
-        frames.push_back(s);
+        frames.push_back(*s);
     }
     return true;
 }

@@ -26,7 +26,7 @@ void Animator::Report(const std::string& problem, std::string_view key) {
         if (reportedNoController_) return;
         reportedNoController_ = true;
     }
-    engine().crashReporter.LogException("Animator of '" + object().Path() + "': " + problem);
+    engine().crashReporter().LogException("Animator of '" + object().Path() + "': " + problem);
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
@@ -88,8 +88,8 @@ void Animator::Evaluate(float deltaSeconds) {
 
 void Animator::Update() {
     if (!Ready()) return;
-    if (enteredFrame_ == engine().time.frameCount) return;
-    Advance(engine().time.deltaTime);
+    if (enteredFrame_ == engine().time().frameCount) return;
+    Advance(engine().time().deltaTime);
 }
 
 std::string_view Animator::currentStateName() const {
@@ -108,7 +108,7 @@ void Animator::Enter(int state, double time) {
     time_ = time;
     includeStart_ = true;
     ++epoch_;
-    enteredFrame_ = engine().time.frameCount;
+    enteredFrame_ = engine().time().frameCount;
     ShowFrame();
 }
 
@@ -171,7 +171,7 @@ void Animator::Dispatch(const AnimationClip& clip, size_t eventIndex) {
         if (!self || !isActiveAndEnabled()) return;
     }
     if (!handled && clip.FirstUnhandled(eventIndex))
-        engine().crashReporter.LogException("animation event \"" + function + "\" of clip '" + clip.path +
+        engine().crashReporter().LogException("animation event \"" + function + "\" of clip '" + clip.path +
                                             "' reaches no component of '" + o.Path() + "'");
 }
 

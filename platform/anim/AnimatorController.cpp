@@ -149,13 +149,12 @@ bool AnimatorController::LoadFrom(std::string& error) {
 
 bool AnimatorController::LoadParts(Resources& resources, std::string& error) {
     for (State& s : states) {
-        s.clip = resources.Load<AnimationClip>(s.clipPath);
-        if (!s.clip) {
-            const std::string& why = resources.lastError();
-            error = "state \"" + s.name + "\": clip '" + s.clipPath + "' " +
-                    (why.empty() ? std::string("does not exist") : "cannot be loaded: " + why);
+        auto clip = resources.Load<AnimationClip>(s.clipPath);
+        if (!clip) {
+            error = "state \"" + s.name + "\": clip '" + s.clipPath + "' " + PartFailure(clip);
             return false;
         }
+        s.clip = *clip;
     }
     return true;
 }

@@ -1,7 +1,7 @@
 #include "platform/audio/OpenAlDevice.h"
 
 #include "platform/audio/AudioClip.h"
-#include "platform/services/CrashReporter.h"
+#include "platform/log/CrashReporter.h"
 
 #ifdef VF_HAVE_OPENAL
 #include <AL/al.h>
@@ -36,19 +36,16 @@ void QuietAudioLibraries() {
 
 }  // namespace
 
-std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int voices, CrashReporter& reporter, std::string& error) {
+Result<std::unique_ptr<OpenAlDevice>> OpenAlDevice::Open(int voices, CrashReporter& reporter) {
+    using Opened = Result<std::unique_ptr<OpenAlDevice>>;
     QuietAudioLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) {
-        error = "no audio output device could be opened";
-        return nullptr;
-    }
+    if (!device) return Opened::Fail("no audio output device could be opened");
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
-        error = "the audio device refused an OpenAL context";
-        return nullptr;
+        return Opened::Fail("the audio device refused an OpenAL context");
     }
     std::unique_ptr<OpenAlDevice> d(new OpenAlDevice(reporter));
     d->device_ = device;
@@ -58,11 +55,11 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int voices, CrashReporter& repo
     alGenSources(voices, d->sources_.data());
     if (alGetError() != AL_NO_ERROR) {
         d->sources_.clear();
-        error = "the audio device has fewer than " + std::to_string(voices) + " voices";
-        return nullptr;  // the destructor closes the device
+        // d's destructor closes the device
+        return Opened::Fail("the audio device has fewer than " + std::to_string(voices) + " voices");
     }
     d->buffers_.reserve(32);
-    return d;
+    return Opened(std::move(d));
 }
 
 OpenAlDevice::~OpenAlDevice() {
@@ -139,8 +136,7 @@ void OpenAlDevice::Stop(int voice) {
 #else  // built without OpenAL: always silent
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int, CrashReporter&, std::string& error) {
-    error = "this build has no audio output";
-    return nullptr;
+    return Opened::Fail("this build has no audio output");
 }
 OpenAlDevice::~OpenAlDevice() = default;
 void OpenAlDevice::SetListenerGain(float) {}

@@ -4,14 +4,17 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/core/Engine.h"
+#include "platform/services/ServiceOutcomes.h"
 
 namespace platform {
 
-// The engine on a backend, with the subsystems above the core: registers the built-in
-// components, adds the input dispatch, boots the first scene and runs frames until the game quits.
+// The engine on a backend, with the subsystems above the core: has each subsystem register its
+// components, installs every engine module in frame order, boots the first scene and runs
+// frames until the game quits.
 class App {
 public:
-    App(EngineOptions options, std::unique_ptr<Backend> backend);
+    // The platform-service stand-ins answer as `services` says.
+    App(EngineOptions options, std::unique_ptr<Backend> backend, ServiceOutcomes services = {});
     Engine& engine() { return engine_; }
     Backend& backend() { return *backend_; }
     // Opens the backend and builds the first scene; false with a message on a fatal fault.

@@ -9,7 +9,7 @@ class Engine;
 class Backend {
 public:
     virtual ~Backend() = default;
-    // Adds the backend's engine modules (audio output, ...) and opens what it needs.
+    // Opens what the backend needs (a window, the audio output, ...).
     virtual bool Open(Engine& engine, std::string& error) = 0;
     // Queues the input of the next frame and returns its delta time in seconds.
     virtual float BeginFrame(Engine& engine) = 0;

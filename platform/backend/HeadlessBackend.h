@@ -16,7 +16,4 @@ private:
     float frameDelta_;
 };
 
-// Adds the engine modules that every backend shares in their headless form.
-void InstallHeadlessModules(Engine& engine);
-
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 namespace platform {
 
+class CrashReporter;
 struct PointerEventData;
 struct Collision2D;
 
@@ -49,7 +50,6 @@ public:
     // when this object is destroyed or deactivated.
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle& handle);
-    void StopAllCoroutines();
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -80,6 +80,7 @@ private:
     friend class Engine;
     friend class ObjectWorld;
     friend class RoutineScheduler;
+    friend void ReportCallbackError(CrashReporter&, const Component*, const char*, const char*);
     friend class SceneBuilder;
     Object* object_ = nullptr;
     bool enabled_ = true;
@@ -94,5 +95,9 @@ private:
     uint32_t updateIndex_[3] = {0xffffffffu, 0xffffffffu, 0xffffffffu};  // places in its update lists
     uint32_t firstRoutine_ = 0xffffffffu;  // the scheduler's list of this component's routines
 };
+
+// Reports an exception that escaped a callback of c (none: of the engine itself), naming the
+// component and its object; fatal when the reporter says uncaught exceptions are.
+void ReportCallbackError(CrashReporter& reports, const Component* c, const char* what, const char* message);
 
 }  // namespace platform

@@ -1,7 +1,14 @@
 #pragma once
 // How scene and template data set component fields: numbers, flags, strings, vectors,
 // colours, lists, references to objects and components by path, and assets by resource path.
+//
+// This header does not bring in the JSON library, so that registering a component's fields
+// (Registry.h) stays cheap to compile: the codecs that read JSON values are compiled once, in
+// FieldCodec.cpp, and the ones made per field type (lists, references, assets, enums) only say
+// what to do with what those read.
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -9,7 +16,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/io/Json.h"
+#include "platform/io/JsonFwd.h"
 #include "platform/io/Resources.h"
 
 namespace platform {
@@ -42,56 +49,63 @@ private:
 template <class T, class = void>
 struct FieldCodec;
 
-namespace codec_detail {
-inline std::string Expected(std::string_view what) { return "expected " + std::string(what); }
-}  // namespace codec_detail
-
+// Numbers, flags and strings (compiled for every arithmetic type and std::string).
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<T, std::string>>> {
-    static std::string Read(const Json& j, LoadContext&, T& out) {
-        std::string error;
-        if (j.is_null()) return codec_detail::Expected("a value, not null");
-        if (!json::FromValue(j, out, error, "value")) return error;
-        return {};
-    }
+    static std::string Read(const Json& j, LoadContext& ctx, T& out);
 };
 
 template <>
 struct FieldCodec<Vec2> {
-    static std::string Read(const Json& j, LoadContext&, Vec2& out) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-            return codec_detail::Expected("[x, y]");
-        out = {j[0].get<float>(), j[1].get<float>()};
-        return {};
-    }
+    static std::string Read(const Json& j, LoadContext& ctx, Vec2& out);
 };
 
 template <>
 struct FieldCodec<Vec3> {
-    static std::string Read(const Json& j, LoadContext&, Vec3& out) {
-        if (!j.is_array() || j.size() < 2 || j.size() > 3) return codec_detail::Expected("[x, y] or [x, y, z]");
-        for (const auto& e : j)
-            if (!e.is_number()) return codec_detail::Expected("numbers");
-        out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
-        return {};
-    }
+    static std::string Read(const Json& j, LoadContext& ctx, Vec3& out);
 };
 
 // "#RRGGBB", "#RRGGBBAA" or [r, g, b, a] with components 0..1.
 template <>
 struct FieldCodec<Color> {
-    static std::string Read(const Json& j, LoadContext&, Color& out);
+    static std::string Read(const Json& j, LoadContext& ctx, Color& out);
+};
+
+namespace codec_detail {
+std::string Expected(std::string_view what);
+// An array: resize(n) makes room, element(i, value) reads each; the first error names its index.
+std::string ReadArray(const Json& j, const std::function<void(size_t)>& resize,
+                      const std::function<std::string(size_t, const Json&)>& element);
+// An object path or null: bind(object) runs once the whole tree exists (none for null) and
+// says whether the object has what the field needs.
+std::string ReadReference(const Json& j, LoadContext& ctx, std::function<bool(Object*)> bind);
+// A resource path or null (path left empty).
+std::string ReadResourcePath(const Json& j, std::optional<std::string>& path);
+// The index of the name the value is, -1 when it is none of them.
+int ReadName(const Json& j, const char* const* names, size_t count);
+}  // namespace codec_detail
+
+// An enum written by its values' names: a subsystem specialises EnumNames for it, with kNames
+// in the order of the enum's values and kExpected for the error.
+template <class E>
+struct EnumNames;
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static std::string Read(const Json& j, LoadContext&, E& out) {
+        int i = codec_detail::ReadName(j, EnumNames<E>::kNames, std::size(EnumNames<E>::kNames));
+        if (i < 0) return EnumNames<E>::kExpected;
+        out = static_cast<E>(i);
+        return {};
+    }
 };
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static std::string Read(const Json& j, LoadContext& ctx, std::vector<T>& out) {
-        if (!j.is_array()) return codec_detail::Expected("an array");
-        out.clear();
-        out.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i)
-            if (auto e = FieldCodec<T>::Read(j[i], ctx, out[i]); !e.empty()) return "[" + std::to_string(i) + "]: " + e;
-        return {};
+        return codec_detail::ReadArray(
+            j, [&out](size_t n) { out.clear(), out.resize(n); },
+            [&out, &ctx](size_t i, const Json& e) { return FieldCodec<T>::Read(e, ctx, out[i]); });
     }
 };
 
@@ -99,25 +113,16 @@ struct FieldCodec<std::vector<T>> {
 template <class T>
 struct FieldCodec<Ref<T>> {
     static std::string Read(const Json& j, LoadContext& ctx, Ref<T>& out) {
-        if (j.is_null()) {
-            out = nullptr;
-            return {};
-        }
-        if (!j.is_string()) return codec_detail::Expected("an object path");
-        std::string path = j.get<std::string>();
-        ctx.Defer([&out, path, &ctx]() -> std::string {
-            Object* o = ctx.findObject(path);
-            if (!o) return "reference '" + path + "' does not resolve";
+        return codec_detail::ReadReference(j, ctx, [&out](Object* o) {
             if constexpr (std::is_same_v<T, Object>) {
                 out = o;
+                return true;
             } else {
-                T* c = o->GetComponent<T>();
-                if (!c) return "reference '" + path + "' has no component of the field's type";
+                T* c = o ? o->GetComponent<T>() : nullptr;
                 out = c;
+                return c != nullptr || o == nullptr;
             }
-            return {};
         });
-        return {};
     }
 };
 
@@ -125,17 +130,13 @@ struct FieldCodec<Ref<T>> {
 template <class T>
 struct FieldCodec<const T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
     static std::string Read(const Json& j, LoadContext& ctx, const T*& out) {
-        if (j.is_null()) {
-            out = nullptr;
-            return {};
-        }
-        if (!j.is_string()) return codec_detail::Expected("a resource path");
-        std::string path = j.get<std::string>();
-        out = ctx.resources().template Load<T>(path);
-        if (!out) {
-            const std::string& why = ctx.resources().lastError();
-            return "resource '" + path + "' " + (why.empty() ? std::string("does not exist") : "cannot be loaded: " + why);
-        }
+        std::optional<std::string> path;
+        if (auto e = codec_detail::ReadResourcePath(j, path); !e.empty()) return e;
+        out = nullptr;
+        if (!path) return {};
+        auto loaded = ctx.resources().template Load<T>(*path);
+        out = loaded.valueOr(nullptr);
+        if (!loaded) return "resource '" + *path + "' " + PartFailure(loaded);
         return {};
     }
 };

@@ -75,10 +75,10 @@ bool Object::ReadTemplateFields(const Template& tmpl, Component& into) {
 void Object::Destroy(Object* obj, float delay) { Engine::Current().Destroy(obj, delay); }
 void Object::Destroy(Component* component) { Engine::Current().Destroy(component); }
 void Object::DontDestroyOnLoad(Object* obj) { Engine::Current().DontDestroyOnLoad(obj); }
-Object* Object::FindWithTag(std::string_view t) { return Engine::Current().FindWithTag(t); }
+Object* Object::FindWithTag(std::string_view t) { return Engine::Current().world().FindWithTag(t); }
 void Object::FindObjectsWithTag(std::string_view t, std::vector<Object*>& out) {
-    Engine::Current().FindObjectsWithTag(t, out);
+    Engine::Current().world().FindObjectsWithTag(t, out);
 }
-Object* Object::Find(std::string_view nameOrPath) { return Engine::Current().Find(nameOrPath); }
+Object* Object::Find(std::string_view nameOrPath) { return Engine::Current().world().Find(nameOrPath); }
 
 }  // namespace platform

@@ -9,7 +9,7 @@ namespace platform {
 
 // The points of a list in a uniform grid, to find the one nearest to (or farthest from) a place
 // without visiting them all. The answer is exactly that of a scan in list order: squared
-// distances in 32-bit floats (delta.x * delta.x + delta.y * delta.y), a strictly better one wins,
+// distances in 32-bit floats (Vec2::SqrMagnitude of the difference), a strictly better one wins,
 // so the lowest index takes a tie. Entries may drop out after building (the caller's `skip`),
 // but must not move: the grid is rebuilt when they do. Its storage is kept between builds.
 class PointGrid {
@@ -43,10 +43,7 @@ private:
         Vec2 at;
         uint32_t index;
     };
-    static float D2(Vec2 at, Vec2 from) {
-        Vec2 delta = at - from;
-        return delta.x * delta.x + delta.y * delta.y;
-    }
+    static float D2(Vec2 at, Vec2 from) { return (at - from).SqrMagnitude(); }
     // Strictly nearer (farther), or as near (far) and earlier in the list; whether the entry
     // still counts is asked only then, as that costs a look at the caller's item.
     template <class Skip>

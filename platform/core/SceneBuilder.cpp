@@ -5,6 +5,7 @@
 #include "platform/core/FieldCodec.h"
 #include "platform/core/ObjectWorld.h"
 #include "platform/core/Registry.h"
+#include "platform/io/Json.h"
 #include "platform/io/Resources.h"
 #include "platform/io/Template.h"
 
@@ -29,21 +30,21 @@ std::string SceneBuilder::ApplyComponentData(Component& c, const ComponentTypeIn
 
 bool SceneBuilder::BuildScene(const std::string& name, std::vector<Object*>& roots, std::string& error) {
     const std::string path = "scenes/" + name;
-    const Template* data = resources_.Load<Template>(path);
-    if (!data) {
-        error = resources_.lastError().empty() ? "no scene named '" + name + "' (resources/" + path + ".json)"
-                                              : resources_.lastError();
+    auto loaded = resources_.Load<Template>(path);
+    if (!loaded) {
+        error = loaded.notFound() ? "no scene named '" + name + "' (resources/" + path + ".json)" : loaded.error();
         return false;
     }
+    const Template* data = *loaded;
     std::string file = resources_.DisplayPath(data->file);
-    if (!data->data.is_object() || !data->data.contains("objects") || !data->data["objects"].is_array()) {
+    if (!data->data().is_object() || !data->data().contains("objects") || !data->data()["objects"].is_array()) {
         error = file + ": a scene is an object with an \"objects\" array";
         return false;
     }
     LoadContext ctx(file, resources_);
     ctx.findObject = [&roots](std::string_view p) { return ObjectWorld::FindUnderRoots(roots, p, [](const Object&) { return true; }); };
     bool ok = true;
-    for (const Json& obj : data->data["objects"]) {
+    for (const Json& obj : data->data()["objects"]) {
         Object* o = BuildTree(obj, ctx, nullptr, error, 0);
         if (!o) {
             ok = false;
@@ -67,7 +68,7 @@ bool SceneBuilder::BuildScene(const std::string& name, std::vector<Object*>& roo
 
 Object* SceneBuilder::BuildTemplate(const Template& tmpl, std::string& error, int depth) {
     LoadContext ctx(resources_.DisplayPath(tmpl.file), resources_);
-    Object* root = BuildTree(tmpl.data, ctx, nullptr, error, depth);
+    Object* root = BuildTree(tmpl.data(), ctx, nullptr, error, depth);
     if (!root) return nullptr;
     // References inside a template are paths from its root.
     ctx.findObject = [root](std::string_view p) -> Object* {
@@ -109,7 +110,7 @@ bool SceneBuilder::ReadRootComponent(const Template& tmpl, Component& into, std:
     // There is no tree: references are left as they are.
     ctx.findObject = [](std::string_view) -> Object* { return nullptr; };
     const ComponentTypeInfo* info = ComponentRegistry::Get().FindFor(into);
-    const Json& data = tmpl.data;
+    const Json& data = tmpl.data();
     auto components = data.is_object() ? data.find("components") : data.end();
     if (info && components != data.end() && components->is_array())
         for (const Json& entry : *components) {
@@ -140,13 +141,13 @@ Object* SceneBuilder::BuildTree(const Json& data, LoadContext& ctx, Transform* p
             error = ctx.file() + ": \"template\" is not a resource path";
             return nullptr;
         }
-        const Template* tmpl = resources_.Load<Template>(it->get<std::string>());
+        auto tmpl = resources_.Load<Template>(it->get<std::string>());
         if (!tmpl) {
             error = ctx.file() + ": template '" + it->get<std::string>() + "' " +
-                    (resources_.lastError().empty() ? "does not exist" : resources_.lastError());
+                    (tmpl.notFound() ? "does not exist" : tmpl.error());
             return nullptr;
         }
-        o = BuildTemplate(*tmpl, error, depth + 1);
+        o = BuildTemplate(**tmpl, error, depth + 1);
         if (!o) return nullptr;
     } else {
         o = world_.NewObject("Object");

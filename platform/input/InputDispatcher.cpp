@@ -57,10 +57,7 @@ void ForEachComponent(Engine& e, Object* o, const char* what, F&& f) {
 
 }  // namespace
 
-InputDispatcher& InputDispatcher::Of(Engine& engine) {
-    if (auto* d = engine.GetModule<InputDispatcher>()) return *d;
-    return *engine.AddModule(std::make_unique<InputDispatcher>());
-}
+InputDispatcher& InputDispatcher::Of(Engine& engine) { return engine.Module<InputDispatcher>(); }
 
 InputState& InputOf(Engine& engine) { return InputDispatcher::Of(engine).state(); }
 
@@ -77,7 +74,7 @@ bool ScreenRectOf(Engine& engine, const Object& o, Rect& out) {
 
 PointerHit HitTest(Engine& e, Vec2 p) {
     std::vector<Canvas*> canvases;
-    e.FindObjectsOfType(canvases, false);
+    e.world().FindObjectsOfType(canvases, false);
     // World-space canvases (HP bars over units) take no raycasts: presses go to what lies below.
     std::erase_if(canvases,
                   [](Canvas* c) { return RootCanvas(c->object()) != c || !c->enabled() || c->isWorldSpace(); });
@@ -100,7 +97,7 @@ PointerHit HitTest(Engine& e, Vec2 p) {
         if (auto* physics = e.GetModule<PhysicsWorld>()) {
             physics->OverlapPointAll(w, colliders);
         } else {
-            e.FindObjectsOfType(colliders, false);
+            e.world().FindObjectsOfType(colliders, false);
             std::erase_if(colliders, [w](Collider2D* c) { return !c->enabled() || !c->OverlapPoint(w); });
         }
         for (Collider2D* col : colliders) {

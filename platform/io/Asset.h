@@ -35,11 +35,6 @@ private:
     uint64_t device_ = 0, inode_ = 0;
 };
 
-// Why a load gave nothing: no such resource, a path or file that is not allowed (it leaves
-// the resource folder, or is not a plain file), or a file that is there but cannot be read
-// or is not of its kind.
-enum class ResourceProblem { None, Missing, Refused, Broken };
-
 struct TextAsset : Asset {
     static constexpr std::string_view kExtensions[] = {".json", ".txt"};
     std::string text;

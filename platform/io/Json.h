@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/io/JsonFwd.h"
+#include "platform/io/Result.h"
 
 namespace platform {
 
@@ -150,14 +151,6 @@ std::string ToJson(const T& record, bool pretty = true) {
     return ToValue(record).dump(pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace);
 }
 
-// Outcome of reading: a record, no record (empty text), or an error.
-template <class T>
-struct ReadResult {
-    std::optional<T> value;
-    std::string error;
-    bool ok() const { return error.empty(); }
-};
-
 inline bool IsBlank(std::string_view text) {
     for (char c : text)
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
@@ -168,20 +161,18 @@ inline bool IsBlank(std::string_view text) {
 // deeper than kMaxDepth (checked before any value is built).
 bool Parse(std::string_view text, Json& out, std::string& error);
 
+// A record read from text; blank text gives no record (notFound(), "the text is empty"),
+// anything else that is not such a record a failure saying why.
 template <class T>
-ReadResult<T> FromJson(std::string_view text) {
-    ReadResult<T> r;
-    if (IsBlank(text)) return r;
+Result<T> FromJson(std::string_view text) {
+    if (IsBlank(text)) return Result<T>::NotFound("the text is empty");
     Json j;
-    if (!Parse(text, j, r.error)) return r;
+    std::string error;
+    if (!Parse(text, j, error)) return Result<T>::Fail(error);
+    if (!j.is_object()) return Result<T>::Fail("the text is not a JSON object");
     T value{};
-    if (!j.is_object()) {
-        r.error = "the text is not a JSON object";
-        return r;
-    }
-    if (!FromValue(j, value, r.error, "")) return r;
-    r.value = std::move(value);
-    return r;
+    if (!FromValue(j, value, error, "")) return Result<T>::Fail(error);
+    return value;
 }
 
 }  // namespace json

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
 #include "platform/io/Template.h"
 
 namespace platform {
@@ -52,10 +53,13 @@ bool TextAsset::LoadFrom(std::string& error) {
     return true;
 }
 
+Template::Template() : data_(std::make_unique<Json>()) {}
+Template::~Template() = default;
+
 bool Template::LoadFrom(std::string& error) {
     auto t = ReadContent(error, files::kMaxTextResourceBytes);
     if (!t) return false;
-    if (!json::Parse(*t, data, error)) return false;
+    if (!json::Parse(*t, *data_, error)) return false;
     return true;
 }
 
@@ -82,48 +86,42 @@ bool Resources::IsSafeRelativePath(std::string_view path) {
     return true;
 }
 
-std::optional<fs::path> Resources::Resolve(std::string_view path, const std::string_view* extensions,
-                                           size_t extensionCount, std::string* error) const {
-    if (!IsSafeRelativePath(path)) {
-        if (error) *error = "resource path refused: '" + std::string(path) + "' leaves the resource folder";
-        return std::nullopt;
-    }
+Result<fs::path> Resources::Resolve(std::string_view path, const std::string_view* extensions,
+                                    size_t extensionCount) const {
+    auto refused = [&](const char* how) {
+        std::string why = "resource path refused: '" + std::string(path) + "' " + how;
+        ReportRefusal(why);
+        return Result<fs::path>::Fail(why);
+    };
+    if (!IsSafeRelativePath(path)) return refused("leaves the resource folder");
     std::error_code ec;
     fs::path rootCanonical = fs::weakly_canonical(root_, ec);
-    auto inside = [&](const fs::path& candidate) { return Inside(fs::weakly_canonical(candidate, ec), rootCanonical); };
-    auto check = [&](const fs::path& candidate) -> std::optional<fs::path> {
-        if (!fs::is_regular_file(candidate, ec)) return std::nullopt;
-        if (!inside(candidate)) {
-            if (error) *error = "resource path refused: '" + std::string(path) + "' leads outside the resource folder";
-            return std::nullopt;
-        }
-        return candidate;
-    };
     fs::path base = root_ / fs::path(std::string(path));
-    for (size_t i = 0; i < extensionCount; ++i) {
+    for (size_t i = 0; i <= extensionCount; ++i) {
         fs::path candidate = base;
-        candidate += std::string(extensions[i]);
-        if (auto r = check(candidate)) return r;
-        if (error && !error->empty()) return std::nullopt;
+        if (i < extensionCount) candidate += std::string(extensions[i]);
+        if (!fs::is_regular_file(candidate, ec)) continue;
+        if (!Inside(fs::weakly_canonical(candidate, ec), rootCanonical)) return refused("leads outside the resource folder");
+        return candidate;
     }
-    return check(base);
+    fs::path shown = base;
+    if (extensionCount > 0) shown += std::string(extensions[0]);
+    return Result<fs::path>::NotFound(DisplayPath(shown) + " does not exist");
 }
 
-std::optional<files::ReadHandle> Resources::OpenChecked(std::string_view path, const fs::path& file) {
+Result<files::ReadHandle> Resources::Refuse(std::string_view path, const std::string& reason) const {
+    std::string why = "resource path refused: '" + std::string(path) + "' " + reason;
+    ReportRefusal(why);
+    return Result<files::ReadHandle>::Fail(why);
+}
+
+Result<files::ReadHandle> Resources::OpenChecked(std::string_view path, const fs::path& file) {
     bool notAFile = false;
     std::string why;
     auto h = files::ReadHandle::Open(file, &why, &notAFile);
-    auto refuse = [&](const std::string& reason) -> std::optional<files::ReadHandle> {
-        lastProblem_ = ResourceProblem::Refused;
-        lastError_ = "resource path refused: '" + std::string(path) + "' " + reason;
-        ReportRefusal(lastError_);
-        return std::nullopt;
-    };
     if (!h) {
-        if (notAFile) return refuse("is not a file");
-        lastProblem_ = ResourceProblem::Broken;
-        lastError_ = DisplayPath(file) + ": " + why;
-        return std::nullopt;
+        if (notAFile) return Refuse(path, "is not a file");
+        return Result<files::ReadHandle>::Fail(DisplayPath(file) + ": " + why);
     }
     // The check is made on the file that was opened, so a link swapped in after the name was
     // resolved cannot lead the read anywhere else.
@@ -136,21 +134,11 @@ std::optional<files::ReadHandle> Resources::OpenChecked(std::string_view path, c
         struct stat st {};
         if (ec || ::stat(now.c_str(), &st) != 0 || uint64_t(st.st_dev) != h->device() ||
             uint64_t(st.st_ino) != h->inode())
-            return refuse("changed while it was opened");
+            return Refuse(path, "changed while it was opened");
         real = now;
     }
-    if (!Inside(*real, rootCanonical)) return refuse("leads outside the resource folder");
-    return h;
-}
-
-std::string Resources::lastReason() const {
-    switch (lastProblem_) {
-        case ResourceProblem::None: return {};
-        case ResourceProblem::Missing: return lastMissing_ + " does not exist";
-        case ResourceProblem::Refused:
-        case ResourceProblem::Broken: break;
-    }
-    return lastError_;
+    if (!Inside(*real, rootCanonical)) return Refuse(path, "leads outside the resource folder");
+    return std::move(*h);
 }
 
 std::string Resources::DisplayPath(const fs::path& file) const {

@@ -10,42 +10,35 @@
 #include <vector>
 
 #include "platform/io/Asset.h"
+#include "platform/io/Result.h"
 
 namespace platform {
+
+// How a part named by another resource failed, after its path: "does not exist" or
+// "cannot be loaded: <why>".
+template <class T>
+std::string PartFailure(const Result<T>& load) {
+    return load.notFound() ? std::string("does not exist") : "cannot be loaded: " + load.error();
+}
 
 class Resources {
 public:
     explicit Resources(std::filesystem::path root = {}) : root_(std::move(root)) {}
     const std::filesystem::path& root() const { return root_; }
-
-    // The file behind a resource path, trying the asset kind's extensions. Refuses (and
-    // says why in error) a path that is absolute or would leave the resource folder.
-    std::optional<std::filesystem::path> Resolve(std::string_view path, const std::string_view* extensions,
-                                                 size_t extensionCount, std::string* error = nullptr) const;
     static bool IsSafeRelativePath(std::string_view path);
 
-    // None when the resource does not exist or cannot be read; what went wrong is kept in
-    // lastProblem() and lastError() (a missing resource is not an error and leaves it empty)
-    // and said in full by lastReason(). Refusals are reported to the crash reporter here.
+    // The asset at a resource path (cached: a second load gives the same one), or why there is
+    // none: the path does not exist (notFound(), "resources/Languages/fra.json does not exist"),
+    // is refused (absolute, or leading out of the resource folder; also reported to the crash
+    // reporter here) or the file cannot be read or decoded ("resources/x.json: ...").
     template <class T>
-    const T* Load(std::string_view path) {
+    Result<const T*> Load(std::string_view path) {
         if (auto it = cache_.find(KeyView{typeid(T), path}); it != cache_.end())
             return static_cast<const T*>(it->second.get());
-        lastError_.clear();
-        lastProblem_ = ResourceProblem::None;
-        auto file = Resolve(path, std::data(T::kExtensions), std::size(T::kExtensions), &lastError_);
-        if (!file) {
-            if (!lastError_.empty()) {
-                lastProblem_ = ResourceProblem::Refused;
-                ReportRefusal(lastError_);
-            } else {
-                lastProblem_ = ResourceProblem::Missing;
-                lastMissing_ = DisplayPath(root_ / (std::string(path) + std::string(T::kExtensions[0])));
-            }
-            return nullptr;
-        }
+        auto file = Resolve(path, std::data(T::kExtensions), std::size(T::kExtensions));
+        if (!file) return Result<const T*>::FailAs(file);
         auto opened = OpenChecked(path, *file);
-        if (!opened) return nullptr;
+        if (!opened) return Result<const T*>::FailAs(opened);
         auto asset = std::make_unique<T>();
         asset->path = std::string(path);
         asset->file = *file;
@@ -53,22 +46,15 @@ public:
         asset->identified_ = true;
         asset->device_ = opened->device();
         asset->inode_ = opened->inode();
-        const bool loaded = asset->LoadFrom(lastError_);
+        std::string why;
+        const bool loaded = asset->LoadFrom(why) && LoadParts(*asset, why);
         asset->checked_ = nullptr;
         asset->ownHandle_.reset();
-        if (!loaded || !LoadParts(*asset)) {
-            lastProblem_ = ResourceProblem::Broken;
-            lastError_ = DisplayPath(*file) + ": " + lastError_;
-            return nullptr;
-        }
+        if (!loaded) return Result<const T*>::Fail(DisplayPath(*file) + ": " + why);
         const T* raw = asset.get();
         cache_.emplace(Key{typeid(T), std::string(path)}, std::move(asset));
         return raw;
     }
-    const std::string& lastError() const { return lastError_; }
-    ResourceProblem lastProblem() const { return lastProblem_; }
-    // A sentence for a report: "resources/Languages/fra.json does not exist", or the error.
-    std::string lastReason() const;
     // "resources/scenes/Main.json" for a file under the resource folder.
     std::string DisplayPath(const std::filesystem::path& file) const;
     void ClearCache() { cache_.clear(); }
@@ -76,22 +62,21 @@ public:
     void SetRefusalReporter(std::function<void(const std::string&)> report) { reportRefusal_ = std::move(report); }
 
 private:
+    // The file behind a resource path, trying the asset kind's extensions. Refuses a path that
+    // is absolute or would leave the resource folder.
+    Result<std::filesystem::path> Resolve(std::string_view path, const std::string_view* extensions,
+                                          size_t extensionCount) const;
     // Asset kinds made of other resources (an animation controller names clips, a clip names
     // sprites) declare LoadParts(Resources&, std::string& error) and load them through here.
     template <class T>
-    bool LoadParts(T& asset) {
-        if constexpr (requires(std::string& e) { asset.LoadParts(*this, e); }) {
-            std::string why;  // the parts' own loads reuse lastError_
-            bool ok = asset.LoadParts(*this, why);
-            lastError_ = std::move(why);
-            return ok;
-        } else {
-            return true;
-        }
+    bool LoadParts(T& asset, std::string& why) {
+        if constexpr (requires(std::string& e) { asset.LoadParts(*this, e); }) return asset.LoadParts(*this, why);
+        else return true;
     }
     // Opens the resolved file and checks the opened file itself: a regular file inside the
-    // resource folder. Sets the problem and the error otherwise.
-    std::optional<files::ReadHandle> OpenChecked(std::string_view path, const std::filesystem::path& file);
+    // resource folder.
+    Result<files::ReadHandle> OpenChecked(std::string_view path, const std::filesystem::path& file);
+    Result<files::ReadHandle> Refuse(std::string_view path, const std::string& reason) const;
     void ReportRefusal(const std::string& why) const;
     std::filesystem::path root_;
     std::function<void(const std::string&)> reportRefusal_;
@@ -113,9 +98,6 @@ private:
         }
     };
     std::map<Key, std::unique_ptr<Asset>, KeyLess> cache_;
-    std::string lastError_;
-    std::string lastMissing_;
-    ResourceProblem lastProblem_ = ResourceProblem::None;
 };
 
 }  // namespace platform

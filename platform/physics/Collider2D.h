@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Events.h"
 #include "platform/core/Math.h"
 
 class b2Body;
@@ -11,12 +12,6 @@ namespace platform {
 
 class Collider2D;
 class PhysicsWorld;
-
-// One contact reported to OnCollisionStay2D.
-struct Collision2D {
-    Object* other = nullptr;
-    Collider2D* otherCollider = nullptr;
-};
 
 // Shape of an object for contacts and pointer hits. Triggers report no contacts but are hit
 // by the pointer. The shape belongs to the object's Rigidbody2D when it has one (and takes part

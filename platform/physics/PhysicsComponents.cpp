@@ -7,20 +7,12 @@
 namespace platform {
 
 template <>
-struct FieldCodec<RigidbodyType2D> {
-    static std::string Read(const Json& j, LoadContext&, RigidbodyType2D& out) {
-        std::string s = j.is_string() ? j.get<std::string>() : "";
-        if (s == "Dynamic") out = RigidbodyType2D::Dynamic;
-        else if (s == "Kinematic") out = RigidbodyType2D::Kinematic;
-        else return "expected \"Dynamic\" or \"Kinematic\"";
-        return {};
-    }
+struct EnumNames<RigidbodyType2D> {
+    static constexpr const char* kNames[] = {"Dynamic", "Kinematic"};
+    static constexpr const char* kExpected = "expected \"Dynamic\" or \"Kinematic\"";
 };
 
 void RegisterPhysicsComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     auto bodyType = &Rigidbody2D::bodyType_;
     ComponentType<Rigidbody2D>("Rigidbody2D", [bodyType](auto& t) {
         t.Field("bodyType", bodyType);

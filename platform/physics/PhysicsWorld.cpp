@@ -135,7 +135,7 @@ void PhysicsWorld::ReportOnce(Component& c, bool& reported, const std::string& w
     if (reported) return;
     reported = true;
     const ComponentTypeInfo* info = ComponentRegistry::Get().FindFor(c);
-    c.engine().crashReporter.LogException((info ? info->name : std::string("physics component")) + " of '" +
+    c.engine().crashReporter().LogException((info ? info->name : std::string("physics component")) + " of '" +
                                           c.object().Path() + "': " + what);
 }
 

@@ -25,18 +25,18 @@ bool Font::LoadFrom(std::string& error) {
     auto text = ReadContent(error, files::kMaxTextResourceBytes);
     if (!text) return false;
     auto r = json::FromJson<FontData>(*text);
-    if (!r.value || r.value->family.empty()) {
-        error = "not a font description" + (r.error.empty() ? "" : " (" + r.error + ")");
+    if (!r || r->family.empty()) {
+        error = "not a font description" + (r.ok() || r.notFound() ? "" : " (" + r.error() + ")");
         return false;
     }
-    family = r.value->family;
-    style = r.value->style;
-    if (r.value->lineHeight < 0) {
+    family = r->family;
+    style = r->style;
+    if (r->lineHeight < 0) {
         error = "a font's lineHeight is 0 (the face's own) or more";
         return false;
     }
-    lineHeight = r.value->lineHeight;
-    tracking = r.value->tracking;
+    lineHeight = r->lineHeight;
+    tracking = r->tracking;
     return true;
 }
 

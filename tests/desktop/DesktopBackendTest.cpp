@@ -70,7 +70,7 @@ protected:
         std::string error;
         ASSERT_TRUE(app_->Boot("DesktopFixture", error)) << error;
     }
-    Object* Find(const std::string& path) { return app_->engine().FindPath(path); }
+    Object* Find(const std::string& path) { return app_->engine().world().FindPath(path); }
     fs::path shot() const { return dir_ / "shot.png"; }
 
     // Sends a mouse button event to the window, at a point with a lower-left origin.
@@ -99,7 +99,7 @@ TEST_F(DesktopWindow, FrameShowsSpritesAndInterfaceWhereTheyBelong) {
     Find("Flash")->GetComponent<SpriteRenderer>()->SetPropertyBlock(flash);
     EXPECT_EQ(app_->Run(10), 0);
     EXPECT_TRUE(app_->engine().quitRequested());  // the screenshot ends the run
-    EXPECT_EQ(app_->engine().time.frameCount, 3);
+    EXPECT_EQ(app_->engine().time().frameCount, 3);
     Picture pic(shot());
     ASSERT_TRUE(pic.ok()) << "no screenshot at " << shot();
     ASSERT_EQ(pic.width(), 1280);

@@ -101,15 +101,15 @@ protected:
         std::string error;
         ASSERT_TRUE(app_->Boot("Main", error)) << error;
         // Frames of a fixed length; only the ones that are saved are drawn.
-        draw_ = std::move(engine().renderHook);
-        engine().renderHook = nullptr;
+        draw_ = engine().renderHook();
+        engine().SetRenderHook(nullptr);
         engine().Frame(1.0f / 60);
     }
     Engine& engine() { return app_->engine(); }
 
     // A press and release on the object, then time for the slide it starts.
     void Click(const std::string& path) {
-        Object* target = engine().FindPath(path);
+        Object* target = engine().world().FindPath(path);
         ASSERT_TRUE(target && target->activeInHierarchy()) << path;
         Rect r;
         ASSERT_TRUE(ScreenRectOf(engine(), *target, r)) << path;
@@ -121,7 +121,7 @@ protected:
 
     // A drag across an object, in steps, as a finger scrolls a list.
     void Drag(const std::string& path, Vec2 by) {
-        Object* target = engine().FindPath(path);
+        Object* target = engine().world().FindPath(path);
         ASSERT_TRUE(target) << path;
         Rect r;
         ASSERT_TRUE(ScreenRectOf(engine(), *target, r)) << path;
@@ -138,9 +138,9 @@ protected:
 
     // Draws one frame and reads it back (none when it cannot be read).
     SDL_Surface* Draw() {
-        engine().renderHook = draw_;
+        engine().SetRenderHook(draw_);
         engine().Frame(1.0f / 60);
-        engine().renderHook = nullptr;
+        engine().SetRenderHook(nullptr);
         return vf::testing::ReadBack(GameRenderer());
     }
 
@@ -202,12 +202,12 @@ TEST_F(MenuScreens, MainMapUpgradesRecordsSettingsAndStoryInEveryLanguage) {
         Shoot("story_end");
         Click("Canvas/StoryPanel/CloseButton");
         // The developer button is shown only for this press.
-        Object* dev = engine().FindPath("Canvas/DevButton_language");
+        Object* dev = engine().world().FindPath("Canvas/DevButton_language");
         dev->SetActive(true);
         Click("Canvas/DevButton_language");
         dev->SetActive(false);
     }
-    for (const CrashReport& report : engine().crashReporter.reports())
+    for (const CrashReport& report : engine().crashReporter().reports())
         EXPECT_EQ(report.message.rfind("audio:", 0), 0u) << report.message;
 }
 
@@ -244,7 +244,7 @@ TEST_F(MenuScreens, LinesOfALabelNeverRunIntoEachOther) {
     Start("fra", "eng");
     ASSERT_FALSE(HasFatalFailure());
     GameManager& gm = *GameManager::Instance;
-    Object* board = Object::Create("LineProbe", &engine().FindPath("Canvas")->transform());
+    Object* board = Object::Create("LineProbe", &engine().world().FindPath("Canvas")->transform());
     board->transform().isRect = true;
     board->transform().sizeDelta = {1200, 600};
     board->AddComponent<Image>()->color = {0, 0, 0, 1};

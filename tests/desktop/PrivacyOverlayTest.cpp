@@ -85,7 +85,7 @@ TEST(DesktopPrivacyOverlay, DrawnOnTopOfTheSceneAndClosedByAClickOnItsButton) {
         app.Step();
         EXPECT_EQ(answers, 1);
         EXPECT_FALSE(Services::Consent().privacyOptionsFormOpen());
-        EXPECT_EQ(app.engine().FindPath(PrivacyOptionsOverlay::kRootName), nullptr);
+        EXPECT_EQ(app.engine().world().FindPath(PrivacyOptionsOverlay::kRootName), nullptr);
     }
     fs::remove_all(dir);
 }

@@ -148,7 +148,7 @@ protected:
     }
 
     void Click(const std::string& path) {
-        Object* target = engine().FindPath(path);
+        Object* target = engine().world().FindPath(path);
         ASSERT_TRUE(target && target->activeInHierarchy()) << path;
         Rect r;
         ASSERT_TRUE(ScreenRectOf(engine(), *target, r)) << path;
@@ -189,7 +189,7 @@ protected:
     std::vector<Shown> ShownObjects() {
         std::vector<Shown> out;
         std::vector<Canvas*> canvases;
-        engine().FindObjectsOfType(canvases, false);
+        engine().world().FindObjectsOfType(canvases, false);
         const Vec2 screen = engine().screenSize();
         const Rect window{0, 0, screen.x, screen.y};
         for (Canvas* c : canvases) {
@@ -408,7 +408,7 @@ TEST_P(WindowShapesIn, EveryBattleScreen) {
     engine().LoadScene("Stage_1");
     Wait(0.5f);
     ASSERT_EQ(engine().activeScene().name(), "Stage_1");
-    auto* cm = engine().FindObjectOfType<CombatManager>();
+    auto* cm = engine().world().FindObjectOfType<CombatManager>();
     ASSERT_TRUE(cm && GridManager::Instance);
     Screen("deployment");
     for (int i = 0; i < 3; ++i) GridManager::Instance->SpawnUnit();

@@ -136,14 +136,14 @@ TEST(AudioOutput, WithoutADeviceTheGameRunsSilentAfterOneReport) {
     // Makes OpenAL find no output on any machine, not just on those without a sound card.
     setenv("ALSOFT_DRIVERS", "vf-no-such-driver", 1);
     Harness h;
-    InstallAudio(h.engine(), true);
+    AudioSystem::Of(h.engine()).OpenDevice();
     AudioSystem& audio = AudioSystem::Of(h.engine());
     EXPECT_FALSE(audio.hasDevice());
     ASSERT_EQ(h.CountReports("audio"), 1);
     EXPECT_EQ(h.crashReports().size(), 1u);
     EXPECT_FALSE(h.crashReports()[0].fatal);
 
-    InstallAudio(h.engine(), true);
+    AudioSystem::Of(h.engine()).OpenDevice();
     AudioListener::SetVolume(1.5f);
     EXPECT_EQ(AudioListener::volume(), 1.0f);
     AudioSource* s = MakeSource("sound/click");
@@ -200,7 +200,7 @@ float PeakHeardAtMasterVolume(float masterVolume) {
     bool opened = false;
     {
         Harness player;
-        InstallAudio(player.engine(), true);
+        AudioSystem::Of(player.engine()).OpenDevice();
         opened = AudioSystem::Of(player.engine()).hasDevice();
         AudioListener::SetVolume(masterVolume);
         AudioSource* music = MakeSource("sound/bgm_main", 0, true);

@@ -38,7 +38,7 @@ TEST_P(BrokenScene, FailsWithAMessageNamingTheFileAndTheObject) {
     EXPECT_FALSE(h.Boot("Broken"));
     EXPECT_NE(h.bootError().find(".json"), std::string::npos) << h.bootError();
     EXPECT_NE(h.bootError().find(c.mentions), std::string::npos) << h.bootError();
-    EXPECT_TRUE(h.engine().objects().empty()) << "nothing of a broken scene is left behind";
+    EXPECT_TRUE(h.engine().world().objects().empty()) << "nothing of a broken scene is left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(

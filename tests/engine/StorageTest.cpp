@@ -194,8 +194,9 @@ TEST(Resources, ASymlinkOutOfTheFolderIsRefused) {
     std::ofstream(scratch.dataDir() / "secret.json") << "{}";
     std::filesystem::create_symlink(scratch.dataDir() / "secret.json", root / "link.json");
     Resources res(root);
-    EXPECT_EQ(res.Load<TextAsset>("link"), nullptr);
-    EXPECT_NE(res.lastError().find("outside"), std::string::npos);
+    auto link = res.Load<TextAsset>("link");
+    EXPECT_FALSE(link);
+    EXPECT_NE(link.error().find("outside"), std::string::npos);
 }
 
 TEST(Resources, MissingRefusedAndBrokenAreToldApart) {
@@ -208,26 +209,28 @@ TEST(Resources, MissingRefusedAndBrokenAreToldApart) {
     std::ofstream(root / "bad.json") << "{\"a\": ";
     fs::create_symlink(scratch.dataDir() / "outside.json", root / "out.json");
     fs::create_symlink(root / "good.json", root / "alias.json");
+    enum class Problem { None, Missing, Refused, Broken };
     struct Case {
         const char* path;
-        ResourceProblem problem;
+        Problem problem;
         const char* reason;
     };
     const Case cases[] = {
-        {"good", ResourceProblem::None, ""},
-        {"alias", ResourceProblem::None, ""},
-        {"absent", ResourceProblem::Missing, "resources/absent.json does not exist"},
-        {"dir", ResourceProblem::Missing, "resources/dir.json does not exist"},
-        {"../outside", ResourceProblem::Refused, "leaves the resource folder"},
-        {"out", ResourceProblem::Refused, "outside"},
-        {"bad", ResourceProblem::Broken, "resources/bad.json: malformed JSON"},
+        {"good", Problem::None, ""},
+        {"alias", Problem::None, ""},
+        {"absent", Problem::Missing, "resources/absent.json does not exist"},
+        {"dir", Problem::Missing, "resources/dir.json does not exist"},
+        {"../outside", Problem::Refused, "leaves the resource folder"},
+        {"out", Problem::Refused, "outside"},
+        {"bad", Problem::Broken, "resources/bad.json: malformed JSON"},
     };
     Resources res(root);
     for (const auto& c : cases) {
-        EXPECT_EQ(res.Load<Template>(c.path) != nullptr, c.problem == ResourceProblem::None) << c.path;
-        EXPECT_EQ(res.lastProblem(), c.problem) << c.path;
-        EXPECT_NE(res.lastReason().find(c.reason), std::string::npos) << c.path << ": " << res.lastReason();
-        EXPECT_EQ(res.lastError().empty(), c.problem == ResourceProblem::None || c.problem == ResourceProblem::Missing);
+        auto loaded = res.Load<Template>(c.path);
+        EXPECT_EQ(loaded.ok(), c.problem == Problem::None) << c.path;
+        EXPECT_EQ(loaded.notFound(), c.problem == Problem::Missing) << c.path;
+        EXPECT_EQ(loaded.error().starts_with("resource path refused"), c.problem == Problem::Refused) << c.path;
+        EXPECT_NE(loaded.error().find(c.reason), std::string::npos) << c.path << ": " << loaded.error();
     }
 }
 
@@ -254,7 +257,7 @@ TEST(Resources, ALinkSwappedInAfterTheCheckIsNeverRead) {
     int leaked = 0;
     for (int i = 0; i < 3000; ++i) {
         res.ClearCache();
-        if (const TextAsset* t = res.Load<TextAsset>("file")) leaked += t->text == "secret";
+        if (auto t = res.Load<TextAsset>("file")) leaked += t->text == "secret";
     }
     stop = true;
     swapper.join();
@@ -262,7 +265,7 @@ TEST(Resources, ALinkSwappedInAfterTheCheckIsNeverRead) {
 
     // The same holds for a reader that opens the file again later (audio, images).
     std::ofstream(root / "later.txt") << "inside";
-    const TextAsset* later = res.Load<TextAsset>("later");
+    const TextAsset* later = res.Load<TextAsset>("later").valueOr(nullptr);
     ASSERT_TRUE(later);
     fs::remove(root / "later.txt");
     fs::create_symlink(scratch.dataDir() / "secret.json", root / "later.txt");

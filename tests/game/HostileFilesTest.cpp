@@ -268,8 +268,8 @@ TEST(HostileFiles, SaveIsReportedMovedAsideAndTheGameSavesAgain) {
         GameManager::Instance->saveData->violetCrystal = 77;
         GameManager::Instance->SaveProgress();
         auto again = json::FromJson<SaveData>(w.h().ReadFile("save.json").value_or(""));
-        ASSERT_TRUE(again.value);
-        EXPECT_EQ(again.value->violetCrystal, 77);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->violetCrystal, 77);
     }
 }
 

@@ -85,8 +85,8 @@ void Harness::MakeApp() {
     eo.systemLanguage = options_.language;
     eo.screenWidth = options_.width;
     eo.screenHeight = options_.height;
-    eo.services = options_.services;
-    app_ = std::make_unique<platform::App>(eo, std::make_unique<platform::HeadlessBackend>(options_.frameDelta));
+    app_ = std::make_unique<platform::App>(eo, std::make_unique<platform::HeadlessBackend>(options_.frameDelta),
+                                           options_.services);
 }
 
 bool Harness::Boot(const std::string& scene) {
@@ -116,7 +116,7 @@ void Harness::StepSeconds(float seconds) {
     Step(frames < 1 ? 1 : frames);
 }
 
-platform::Object* Harness::Find(const std::string& path) { return engine().FindPath(path, true); }
+platform::Object* Harness::Find(const std::string& path) { return engine().world().FindPath(path, true); }
 
 std::optional<platform::Vec2> Harness::ScreenCenterOf(const std::string& uiPath) {
     platform::Object* o = Find(uiPath);

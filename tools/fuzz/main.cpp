@@ -442,7 +442,7 @@ struct Outcome {
         // As the game's executable does.
         if (!app.Boot("Main", error)) {
             std::cerr << "violet-front: cannot start: " << error << '\n';
-            app.engine().crashReporter.Report("start-up failed: " + error, true);
+            app.engine().crashReporter().Report("start-up failed: " + error, true);
             status = 1;
         } else {
             status = app.Run(frames);
@@ -516,7 +516,7 @@ std::optional<SaveData> ReadSave(const fs::path& p) {
     auto text = platform::files::ReadAll(p, platform::files::kMaxDataFileBytes, nullptr);
     if (!text) return std::nullopt;
     auto r = platform::json::FromJson<SaveData>(*text);
-    return r.value;
+    return r ? std::optional<SaveData>(std::move(*r)) : std::nullopt;
 }
 
 bool SameSave(const SaveData& a, const SaveData& b) { return platform::json::ToJson(a) == platform::json::ToJson(b); }
@@ -542,9 +542,9 @@ void Judge(Case& c, const Options&) {
         bool inside = !rel.empty() && *rel.begin() != "..";
         auto text = inside ? files::ReadAll(t, files::kMaxTextResourceBytes, nullptr) : std::nullopt;
         if (c.kind == Kind::Characters)
-            c.accepted = text && json::FromJson<GameManager::CharacterDatabase>(*text).value.has_value();
+            c.accepted = text && json::FromJson<GameManager::CharacterDatabase>(*text).ok();
         else
-            c.accepted = text && json::FromJson<GameManager::LocalizationData>(*text).value.has_value();
+            c.accepted = text && json::FromJson<GameManager::LocalizationData>(*text).ok();
     } else {
         c.accepted = true;  // a scene is judged by the engine alone; both outcomes are checked for consistency
     }

@@ -23,6 +23,9 @@ sys.path.insert(0, HERE)
 
 from stories import STORIES  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(HERE))
+import generated_files  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 # ---------------------------------------------------------------- look
@@ -375,29 +378,18 @@ def outputs():
              "resources/Prefabs/RecordsContentPrefab.json": records_row()}
     for code in LANGUAGES:
         files["resources/Prefabs/StoryContent_%s.json" % code] = story(code)
-    return {path: dump(data) + "\n" for path, data in files.items()}
+    return {path: (data, dump(data) + "\n") for path, data in files.items()}
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--check", action="store_true", help="fail if a committed file differs")
     args = ap.parse_args()
-    stale = []
-    for rel, content in outputs().items():
-        path = os.path.join(ROOT, rel)
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == content:
-            continue
-        if args.check:
-            stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(content)
-        print("wrote", rel)
-    if stale:
-        print("out of date (run tools/scenegen/scenegen.py):", *stale, sep="\n  ")
-        return 1
+    wanted = {}
+    for rel, (data, text) in outputs().items():
+        generated_files.check_scene(data, rel)
+        wanted[os.path.join(ROOT, rel)] = text
+    generated_files.sync(wanted, None, None, ROOT, args.check)
     return 0
 
 

@@ -3,13 +3,15 @@
 // two pooled effects.
 // (The units' animations are tools/animgen's.)
 //
-//   stagegen RESOURCES_DIR          rewrite the files
-//   stagegen --check RESOURCES_DIR  exit 1 and name every file that differs from its table
+//   cmake --build BUILD --target stagegen_regenerate   rewrite the committed files
+//   ctest -R stagegen_output_is_current               fail when they differ from the tables
+// (both through tools/generated_files.py, which runs `stagegen OUTPUT_DIR` into a scratch folder)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -556,15 +558,48 @@ std::vector<File> Generate() {
     return files;
 }
 
+// The members of scene data that the scene generators share (tools/scene_vocabulary.json):
+// an empty text when the data keeps to them, else the first one that does not.
+std::string OutsideVocabulary(const J& data, const J& vocabulary) {
+    auto known = [&](const char* list, const std::string& key) {
+        for (const auto& k : vocabulary[list])
+            if (k == key) return true;
+        return false;
+    };
+    std::string component = vocabulary["component"];
+    std::function<std::string(const J&, const std::string&)> object = [&](const J& o, const std::string& path) {
+        for (const auto& [key, value] : o.items()) {
+            if (!known("object", key)) return path + ": unknown object member '" + key + "'";
+            if (key == "rect")
+                for (const auto& [r, _] : value.items())
+                    if (!known("rect", r)) return path + ": unknown rect member '" + r + "'";
+            if (key == "components")
+                for (const auto& c : value)
+                    if (!c.contains(component)) return path + ": a component without '" + component + "'";
+            if (key == "children")
+                for (const auto& child : value)
+                    if (auto e = object(child, path + "/" + child.value("name", "?")); !e.empty()) return e;
+        }
+        return std::string();
+    };
+    if (!data.contains("objects")) return object(data, data.value("name", "?"));
+    for (const auto& [key, _] : data.items())
+        if (!known("scene", key)) return "unknown scene member '" + key + "'";
+    for (const auto& o : data["objects"])
+        if (auto e = object(o, o.value("name", "?")); !e.empty()) return e;
+    return {};
+}
+
 }  // namespace
 
+// Writes every file under the folder given (tools/generated_files.py runs it into a scratch
+// folder and writes or checks the committed files from there).
 int main(int argc, char** argv) {
-    bool check = argc == 3 && std::string(argv[1]) == "--check";
-    if (argc != 2 && !check) {
-        std::cerr << "usage: stagegen [--check] RESOURCES_DIR\n";
+    if (argc != 2) {
+        std::cerr << "usage: stagegen OUTPUT_DIR\n";
         return 2;
     }
-    fs::path root = argv[argc - 1];
+    fs::path root = argv[1];
     bool ok = true;
     for (const Stage& s : kStages) {
         std::string why;
@@ -574,26 +609,20 @@ int main(int argc, char** argv) {
         }
     }
     if (!ok) return 1;
-    int differing = 0;
+    std::ifstream vocabularyFile(VF_SCENE_VOCABULARY);
+    J vocabulary = J::parse(vocabularyFile, nullptr, false);
+    if (vocabulary.is_discarded()) {
+        std::cerr << "cannot read " << VF_SCENE_VOCABULARY << "\n";
+        return 1;
+    }
     for (const File& f : Generate()) {
-        fs::path file = root / f.path;
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream current;
-        current << in.rdbuf();
-        bool same = in.good() || in.eof() ? current.str() == f.text : false;
-        if (same) continue;
-        if (check) {
-            std::cerr << "differs from the table: " << f.path << "\n";
-            ++differing;
-            continue;
+        if (auto e = OutsideVocabulary(J::parse(f.text), vocabulary); !e.empty()) {
+            std::cerr << f.path << ": " << e << "\n";
+            return 1;
         }
+        fs::path file = root / f.path;
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary | std::ios::trunc) << f.text;
-        std::cout << "wrote " << f.path << "\n";
-    }
-    if (check && differing) {
-        std::cerr << differing << " file(s) differ; run stagegen " << root.string() << " to rewrite them\n";
-        return 1;
     }
     return 0;
 }

@@ -109,12 +109,11 @@ bool DesktopBackend::Open(Engine& engine, std::string& error) {
     UpdateScreenSize(engine);
     drawer_ = std::make_unique<FrameDrawer>(renderer_, engine, options_.spriteCache);
     // Drawn once per frame after LateUpdate, before the frame's destructions.
-    auto previous = std::move(engine.renderHook);
-    engine.renderHook = [this, previous](Engine& e) {
+    engine.SetRenderHook([this, previous = engine.renderHook()](Engine& e) {
         if (previous) previous(e);
         drawer_->Draw(e);
-    };
-    InstallAudio(engine, true);
+    });
+    AudioSystem::Of(engine).OpenDevice();
     return true;
 }
 
@@ -246,7 +245,7 @@ void DesktopBackend::EndFrame(Engine& engine) {
         if (SaveScreenshot(error)) {
             engine.RequestQuit();
         } else {
-            engine.crashReporter.Report("cannot save the screenshot " + options_.screenshotPath + ": " + error, false);
+            engine.crashReporter().Report("cannot save the screenshot " + options_.screenshotPath + ": " + error, false);
             SDL_Log("violet-front: cannot save the screenshot %s: %s", options_.screenshotPath.c_str(), error.c_str());
             engine.RequestQuit(1);
         }

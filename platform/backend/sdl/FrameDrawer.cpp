@@ -51,8 +51,8 @@ bool IsBackdrop(const Canvas& canvas, const Object& o) {
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Engine& engine, const std::filesystem::path& spriteCache)
     : renderer_(renderer),
-      sprites_(renderer, [&engine](const std::string& m) { engine.crashReporter.Report(m, false); }, spriteCache),
-      texts_(renderer, [&engine](const std::string& m) { engine.crashReporter.Report(m, false); }),
+      sprites_(renderer, [&engine](const std::string& m) { engine.crashReporter().Report(m, false); }, spriteCache),
+      texts_(renderer, [&engine](const std::string& m) { engine.crashReporter().Report(m, false); }),
       hitFlashId_(Shader::PropertyToID("_HitFlash")) {}
 
 void FrameDrawer::Draw(Engine& engine) {
@@ -64,7 +64,7 @@ void FrameDrawer::Draw(Engine& engine) {
 
     Vec2 screen{float(w), float(h)};
     canvases_.clear();
-    engine.FindObjectsOfType(canvases_, false);
+    engine.world().FindObjectsOfType(canvases_, false);
     bool camera = Camera::main() != nullptr;
     std::erase_if(canvases_, [camera](Canvas* c) {
         return !c->enabled() || RootCanvasOf(c->object()) != c || (c->isWorldSpace() && !camera);
@@ -86,7 +86,7 @@ void FrameDrawer::DrawWorld(Engine& engine, int screenH) {
     if (!cam || cam->orthographicSize <= 0) return;
 
     drawList_.clear();
-    engine.FindObjectsOfType(drawList_, false);
+    engine.world().FindObjectsOfType(drawList_, false);
     std::erase_if(drawList_, [](SpriteRenderer* s) { return !s->enabled() || !s->sprite; });
     // Lower sorting orders first; within one, the farther object (larger z) first.
     std::stable_sort(drawList_.begin(), drawList_.end(), [](SpriteRenderer* a, SpriteRenderer* b) {

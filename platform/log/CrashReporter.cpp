@@ -1,4 +1,4 @@
-#include "platform/services/CrashReporter.h"
+#include "platform/log/CrashReporter.h"
 
 #include <iostream>
 

@@ -62,7 +62,7 @@ Unit::TemplateValues Unit::ReadTemplateValues(const Template& unitTemplate) {
     // A template without a unit, or with values that do not fit, gives the defaults here and
     // is reported when a unit is placed from it.
     Unit probe;
-    Object::ReadTemplateFields(unitTemplate, probe);
+    (void)Object::ReadTemplateFields(unitTemplate, probe);
     return {probe.width, probe.height, probe.adjust_x, probe.adjust_y};
 }
 

@@ -105,7 +105,7 @@ bool Allowed(const std::string& key, const char* const (&names)[N]) {
 }
 }  // namespace
 
-bool SceneBuilder::ReadRootComponent(const Template& tmpl, Component& into, std::string& error) {
+Status SceneBuilder::ReadRootComponent(const Template& tmpl, Component& into) {
     LoadContext ctx(resources_.DisplayPath(tmpl.file), resources_);
     // There is no tree: references are left as they are.
     ctx.findObject = [](std::string_view) -> Object* { return nullptr; };
@@ -116,14 +116,11 @@ bool SceneBuilder::ReadRootComponent(const Template& tmpl, Component& into, std:
         for (const Json& entry : *components) {
             auto type = entry.is_object() ? entry.find("type") : entry.end();
             if (type == entry.end() || !type->is_string() || type->get<std::string>() != info->name) continue;
-            if (auto e = ApplyComponentData(into, *info, entry, ctx); !e.empty()) {
-                error = ctx.file() + ": " + e;
-                return false;
-            }
-            return true;
+            if (auto e = ApplyComponentData(into, *info, entry, ctx); !e.empty()) return Status::Fail(ctx.file() + ": " + e);
+            return {};
         }
-    error = ctx.file() + ": the root has no component '" + (info ? info->name : std::string(typeid(into).name())) + "'";
-    return false;
+    return Status::Fail(ctx.file() + ": the root has no component '" +
+                        (info ? info->name : std::string(typeid(into).name())) + "'");
 }
 
 Object* SceneBuilder::BuildTree(const Json& data, LoadContext& ctx, Transform* parent, std::string& error, int depth) {

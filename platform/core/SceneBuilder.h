@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/io/JsonFwd.h"
+#include "platform/io/Result.h"
 
 namespace platform {
 
@@ -28,9 +29,9 @@ public:
     Object* BuildTemplate(const Template& tmpl, std::string& error, int depth = 0);
     // Sets on `into` what the template's root object gives its component of into's type,
     // without building anything: the values game code reads of a template before placing it.
-    // References are left as they are. False (error says why) when the root has no such
-    // component or a value does not fit its field; the fields read before that keep their value.
-    bool ReadRootComponent(const Template& tmpl, Component& into, std::string& error);
+    // References are left as they are. Fails when the root has no such component or a value
+    // does not fit its field; the fields read before that keep their value.
+    Status ReadRootComponent(const Template& tmpl, Component& into);
 
 private:
     Object* BuildTree(const Json& data, LoadContext& ctx, Transform* parent, std::string& error, int depth);

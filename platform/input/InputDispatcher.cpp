@@ -33,8 +33,10 @@ void HitUI(Engine& e, Canvas& canvas, Object& o, Vec2 p, Object*& hit) {
     const Vec2 screen = e.screenSize();
     bool inWindow = p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y;
     bool masks = o.GetComponent<RectMask2D>() || (&o == &canvas.object() && canvas.keepAspect && inWindow);
-    if (masks && !r.Contains(p)) return;
-    for (Transform* c : o.transform().children()) HitUI(e, canvas, c->object(), p, hit);
+    // Beside it only the layers over the whole window (a dialog's cover) are hit.
+    bool outside = masks && !r.Contains(p);
+    for (Transform* c : o.transform().children())
+        if (!outside || (&o == &canvas.object() && canvas.FillsWindow(*c))) HitUI(e, canvas, c->object(), p, hit);
 }
 
 Object* PointerHandler(Object* o) {

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/FitToText.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayout.h"
@@ -73,6 +74,13 @@ void RegisterUiComponents() {
         t.Field("vertical", &ScrollRect::vertical);
     });
     ComponentType<RectMask2D>("RectMask2D");
+    ComponentType<FitToText>("FitToText", [](auto& t) {
+        t.Field("text", &FitToText::text);
+        t.Field("minWidth", &FitToText::minWidth);
+        t.Field("maxWidth", &FitToText::maxWidth);
+        t.Field("minHeight", &FitToText::minHeight);
+        t.Field("maxHeight", &FitToText::maxHeight);
+    });
     ComponentType<VerticalLayout>("VerticalLayout", [](auto& t) {
         t.Field("spacing", &VerticalLayout::spacing);
         t.Field("paddingTop", &VerticalLayout::paddingTop);

@@ -186,8 +186,18 @@ def campaign_map():
         doc.add(ellipse(x, y + 14, r, r * 0.62, fill="#3b2d1e", opacity=0.25),
                 ellipse(x, y + 6, r, r * 0.6, fill="#d9c28a", stroke="#5b4630", sw=5),
                 ellipse(x - r * 0.25, y - r * 0.1, r * 0.4, r * 0.15, fill="#f4e6bc", opacity=0.8))
-    # frame
-    doc.add(path(rounded_rect_d(6, 6, MAP_W - 12, MAP_H - 12, 28), fill="none", stroke="#2a1d4e", sw=12),
+    # frame; the meadow and the regions reach the picture's square corners, so the corners
+    # outside the rounded frame take its colour (no green wedge outside the curve)
+    frame = "#2a1d4e"
+    k = 28 * 0.5523  # a quarter circle as one cubic
+    for sx, sy in ((1, 1), (-1, 1), (1, -1), (-1, -1)):
+        ox, oy = (0 if sx > 0 else MAP_W), (0 if sy > 0 else MAP_H)
+        pts = [(0, 0), (34, 0), (34, 6), (34 - k, 6), (6, 34 - k), (6, 34), (0, 34)]
+        (x0, y0), (x1, y1), (x2, y2), (c1x, c1y), (c2x, c2y), (x3, y3), (x4, y4) = [
+            (ox + sx * x, oy + sy * y) for x, y in pts]
+        doc.add(path("M%g %g L%g %g L%g %g C%g %g %g %g %g %g L%g %g Z" % (
+            x0, y0, x1, y1, x2, y2, c1x, c1y, c2x, c2y, x3, y3, x4, y4), fill=frame))
+    doc.add(path(rounded_rect_d(6, 6, MAP_W - 12, MAP_H - 12, 28), fill="none", stroke=frame, sw=12),
             path(rounded_rect_d(20, 20, MAP_W - 40, MAP_H - 40, 18), fill="none", stroke="#f4e6bc", sw=4,
                  opacity=0.6))
     return doc

@@ -269,11 +269,17 @@ J InfoPanel(const std::string& name, bool ally) {
 }
 
 J ConfirmPanel() {
-    J children = J::array({Label("ConfirmTitle", Centre(0, 170, 840, 70), "", 48),
-                           Label("ConfirmContent", Centre(0, 40, 820, 180), "", 38),
-                           ButtonNode("YesButton", Centre(-170, -150, 280, 100), "UI/ui_button_violet", "Yes"),
-                           ButtonNode("NoButton", Centre(170, -150, 280, 100), "UI/ui_button_grey", "No")});
-    J panel = Node("ConfirmPanel", Centre(0, 0, 900, 460), J::array({Image("UI/panel_dark", true, 32)}), children);
+    // It takes the size of its text (FitToText): the title hangs from the top edge, the buttons
+    // stand on the bottom edge and the text fills what lies between.
+    J content = Node("ConfirmContent", Stretch(), J::array({TextC("", 38)}));
+    content["rect"]["anchoredPosition"] = Vec(0, 30);  // 170 below, 110 above
+    content["rect"]["sizeDelta"] = Vec(-80, -280);
+    J children = J::array({Label("ConfirmTitle", RectAt(0.5, 1, 0, -30, 840, 70, 0.5, 1), "", 48), content,
+                           ButtonNode("YesButton", RectAt(0.5, 0, -170, 80, 280, 100), "UI/ui_button_violet", "Yes"),
+                           ButtonNode("NoButton", RectAt(0.5, 0, 170, 80, 280, 100), "UI/ui_button_grey", "No")});
+    J fit{{"type", "FitToText"}, {"text", "ConfirmContent"}, {"minWidth", 700}, {"maxWidth", 1300},
+          {"minHeight", 340}, {"maxHeight", 900}};
+    J panel = Node("ConfirmPanel", Centre(0, 0, 900, 460), J::array({Image("UI/panel_dark", true, 32), fit}), children);
     panel["active"] = false;
     return panel;
 }
@@ -314,10 +320,13 @@ J BattleScreen() {
                                                                               {"alignment", "Center"},
                                                                               {"raycastTarget", false}}}))})));
     children.push_back(UnitsPanel());
-    children.push_back(MenuPanel());
+    // The information panels and the menu change places at the top right; the menu is drawn
+    // over them, so a card sliding in or out never hides Advance and Retreat.
     children.push_back(InfoPanel("UnitInfoPanel", false));
     children.push_back(InfoPanel("UnitInfoPanel_Ally", true));
-    J cover = Node("CoverPanel", Stretch(), J::array({Image("UI/cover")}));
+    children.push_back(MenuPanel());
+    // A plain colour over the whole window, margins beside the interface included.
+    J cover = Node("CoverPanel", Stretch(), J::array({J{{"type", "Image"}, {"color", "#0D0820B8"}}}));
     cover["active"] = false;
     children.push_back(cover);
     children.push_back(ConfirmPanel());

@@ -68,13 +68,8 @@ std::optional<GameManager::SaveData> ReadSaveData(const std::filesystem::path& p
 // ---------------------------------------------------------------- life and start-up
 
 void GameManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        // Every return to the main scene brings a copy of the manager; the live one stays.
-        Object::Destroy(&object());
-        return;
-    }
-    Instance = this;
-    Object::DontDestroyOnLoad(&object());
+    // Every return to the main scene brings a copy of the manager; the live one stays.
+    KeepSingleInstance(Instance, *this);
 }
 
 // One step of the start sequence. Whatever goes wrong in it is reported, and the steps that
@@ -315,18 +310,13 @@ const char* const kDifficultyNames[] = {"Easy", "Normal", "Hard"};
 const char* const kDifficultySprites[] = {"Sprites/UI/ui_button_yeondu", "Sprites/UI/ui_button_blue",
                                           "Sprites/UI/ui_button_red"};
 
-// The stage graph: for stage n (1 to 21), entry n - 1 lists the stages that clearing it opens.
-const std::vector<int> kNextStages[21] = {
-    {2},        {3, 8},      {4},          {3, 5},     {4, 6, 14},  {5, 7, 19},  {},
-    {9, 11},    {10},        {},           {8, 12, 17}, {11, 13, 15}, {12, 14},  {5, 13},
-    {12, 16},   {15, 18, 20, 21}, {11, 18}, {17, 16},  {6, 20},     {16, 19},    {},
-};
-
 std::string StageId(int n) { return "Stage_" + std::to_string(n); }
+// Clearing it finishes the campaign.
+const std::string kLastStage = StageId(stages::kStageCount);
 
 }  // namespace
 
-bool GameManager::FinishedCampaign() const { return saveData && Contains(saveData->clearedStages, "Stage_21"); }
+bool GameManager::FinishedCampaign() const { return saveData && Contains(saveData->clearedStages, kLastStage); }
 
 void GameManager::StartSlide(Routine routine) { StartCoroutine(std::move(routine)); }
 
@@ -703,7 +693,7 @@ GameManager::StageData* GameManager::FindStage(const std::string& id) {
 
 void GameManager::StagesInitialization() {
     stages.clear();
-    for (int n = 1; n <= 21; ++n) {
+    for (int n = 1; n <= stages::kStageCount; ++n) {
         StageData stage;
         stage.stageId = StageId(n);
         Button& button = NeedPart<Button>(Map.get(), stage.stageId);
@@ -714,8 +704,9 @@ void GameManager::StagesInitialization() {
         base.SetPulse(false);
         stages.push_back(std::move(stage));
     }
-    for (int n = 1; n <= 21; ++n)
-        for (int next : kNextStages[n - 1]) stages[size_t(n - 1)].nextStages.push_back(StageId(next));
+    for (int n = 1; n <= stages::kStageCount; ++n)
+        for (int next : stages::kNextStages[n - 1])
+            if (next) this->stages[size_t(n - 1)].nextStages.push_back(StageId(next));
 }
 
 void GameManager::MapPanelUpdate() {
@@ -739,7 +730,7 @@ void GameManager::MapPanelUpdate() {
         add(stage.stageId);
         for (const auto& next : stage.nextStages) add(next);
     }
-    const bool finished = Contains(cleared, "Stage_21");
+    const bool finished = Contains(cleared, kLastStage);
     for (const std::string& id : open) {
         StageData* stage = FindStage(id);
         if (!stage) continue;
@@ -886,6 +877,17 @@ std::string GameManager::PriceText(int32_t price, bool affordable) {
     return affordable ? n : "<color=#FF6767>" + n + "</color>";
 }
 
+GameManager::StatTerms GameManager::StatTermsOf(const CharacterStat& c, bool ally, const SaveData& save) {
+    auto level = [&](int32_t upgrade) {
+        return ally ? std::clamp(upgrade, 0, units::kMaxUpgrade) : std::clamp(save.difficulty, 0, 2);
+    };
+    return {{c.att, c.att_gr, level(save.upgrade_att)},
+            {c.def, c.def_gr, level(save.upgrade_def)},
+            {c.hp, c.hp_gr, level(save.upgrade_hp)},
+            {c.range, c.range_gr, level(save.upgrade_range)},
+            {c.att_spd, c.att_spd_gr, level(save.upgrade_att_spd)}};
+}
+
 int32_t GameManager::UpgradePrice(int32_t level) const {
     // A hand-edited negative level is priced as level 0, so an upgrade never pays the player.
     return SaturateInt32(int64_t(basic_upgrade_price) * (int64_t(std::max(level, 0)) + 1));
@@ -1017,7 +1019,7 @@ void GameManager::MakeRecords(const SaveData& save) {
         difficulty.text = GetLocalizedText("Difficulty") + " " + GetLocalizedText(kDifficultyNames[save.difficulty]);
         background->sprite = &NeedResource<Sprite>(kDifficultySprites[save.difficulty]);
     }
-    cleared.text = Contains(save.clearedStages, "Stage_21") ? GetLocalizedText("Cleared") + " " + save.cleared
+    cleared.text = Contains(save.clearedStages, kLastStage) ? GetLocalizedText("Cleared") + " " + save.cleared
                                                             : GetLocalizedText("InProgress");
     for (size_t i = 0; i < fields.size(); ++i) fields[i]->text = texts[i].second;
     if (langCode == "ger") cleared.characterSpacing = -7;

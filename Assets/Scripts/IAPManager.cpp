@@ -41,13 +41,8 @@ std::string ErrorText(const char* prefix, const ServiceError& e) {
 }  // namespace
 
 void IAPManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        // Every return to the main scene brings a copy; the services start only once.
-        Object::Destroy(&object());
-        return;
-    }
-    Instance = this;
-    Object::DontDestroyOnLoad(&object());
+    // Every return to the main scene brings a copy; the services start only once.
+    if (!KeepSingleInstance(Instance, *this)) return;
     StartCoroutine(TotalInit());
 }
 

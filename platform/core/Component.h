@@ -11,6 +11,19 @@ class CrashReporter;
 struct PointerEventData;
 struct Collision2D;
 
+// The one instance of a manager that lives across scene loads, set in its Awake: true when
+// `self` is it; a copy that a later scene brings is destroyed and false returned.
+template <class T>
+bool KeepSingleInstance(Ref<T>& instance, T& self) {
+    if (instance && instance.get() != &self) {
+        Object::Destroy(&self.object());
+        return false;
+    }
+    instance = &self;
+    Object::DontDestroyOnLoad(&self.object());
+    return true;
+}
+
 // Base of every component. The engine calls the lifecycle methods with the usual meaning:
 // Awake when the object is first active, OnEnable/OnDisable with activation, Start once before
 // the first frame in which the component is active, then Update, FixedUpdate and LateUpdate.

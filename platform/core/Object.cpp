@@ -69,6 +69,9 @@ Object* Object::Instantiate(const Template& tmpl, Vec3 position, Transform* pare
 Object* Object::Instantiate(const Template& tmpl, Transform* parent) {
     return Engine::Current().Instantiate(tmpl, nullptr, parent);
 }
+Status Object::ReadTemplateFields(const Template& tmpl, Component& into) {
+    return Engine::Current().sceneBuilder().ReadRootComponent(tmpl, into);
+}
 void Object::Destroy(Object* obj, float delay) { Engine::Current().Destroy(obj, delay); }
 void Object::Destroy(Component* component) { Engine::Current().Destroy(component); }
 void Object::DontDestroyOnLoad(Object* obj) { Engine::Current().DontDestroyOnLoad(obj); }

@@ -8,6 +8,7 @@
 #include "platform/core/ObjectLabel.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/io/Result.h"
 
 namespace platform {
 
@@ -92,6 +93,10 @@ public:
     static Object* Create(std::string name, Transform* parent = nullptr);
     static Object* Instantiate(const Template& tmpl, Vec3 position, Transform* parent = nullptr);
     static Object* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+    // Sets on `into` what the template's root gives its component of that type, without
+    // building the template (SceneBuilder::ReadRootComponent); fails when it gives none or a
+    // value does not fit.
+    static Status ReadTemplateFields(const Template& tmpl, Component& into);
     static void Destroy(Object* obj, float delaySeconds = 0);
     static void Destroy(Component* component);
     static void DontDestroyOnLoad(Object* obj);

@@ -11,6 +11,23 @@
 
 namespace platform {
 
+// Sets one component's fields from its entry in object data; an error text, empty on success.
+std::string SceneBuilder::ApplyComponentData(Component& c, const ComponentTypeInfo& info, const Json& entry, LoadContext& ctx) {
+    for (auto f = entry.begin(); f != entry.end(); ++f) {
+        if (f.key() == "type") continue;
+        if (f.key() == "enabled") {
+            if (!f->is_boolean()) return "component '" + info.name + "': \"enabled\" is not true or false";
+            c.enabled_ = f->get<bool>();
+            continue;
+        }
+        auto setter = info.fields.find(f.key());
+        if (setter == info.fields.end()) return "component '" + info.name + "' has no field '" + f.key() + "'";
+        if (auto e = setter->second(c, f.value(), ctx); !e.empty())
+            return "component '" + info.name + "' field '" + f.key() + "': " + e;
+    }
+    return {};
+}
+
 bool SceneBuilder::BuildScene(const std::string& name, std::vector<Object*>& roots, std::string& error) {
     const std::string path = "scenes/" + name;
     auto loaded = resources_.Load<Template>(path);
@@ -87,6 +104,24 @@ bool Allowed(const std::string& key, const char* const (&names)[N]) {
     return false;
 }
 }  // namespace
+
+Status SceneBuilder::ReadRootComponent(const Template& tmpl, Component& into) {
+    LoadContext ctx(resources_.DisplayPath(tmpl.file), resources_);
+    // There is no tree: references are left as they are.
+    ctx.findObject = [](std::string_view) -> Object* { return nullptr; };
+    const ComponentTypeInfo* info = ComponentRegistry::Get().FindFor(into);
+    const Json& data = tmpl.data();
+    auto components = data.is_object() ? data.find("components") : data.end();
+    if (info && components != data.end() && components->is_array())
+        for (const Json& entry : *components) {
+            auto type = entry.is_object() ? entry.find("type") : entry.end();
+            if (type == entry.end() || !type->is_string() || type->get<std::string>() != info->name) continue;
+            if (auto e = ApplyComponentData(into, *info, entry, ctx); !e.empty()) return Status::Fail(ctx.file() + ": " + e);
+            return {};
+        }
+    return Status::Fail(ctx.file() + ": the root has no component '" +
+                        (info ? info->name : std::string(typeid(into).name())) + "'");
+}
 
 Object* SceneBuilder::BuildTree(const Json& data, LoadContext& ctx, Transform* parent, std::string& error, int depth) {
     if (depth > 32) {
@@ -176,18 +211,7 @@ bool SceneBuilder::ApplyObjectData(Object& o, const Json& data, LoadContext& ctx
                     break;
                 }
             if (!c) c = o.Attach(info->create());
-            for (auto f = cd.begin(); f != cd.end(); ++f) {
-                if (f.key() == "type") continue;
-                if (f.key() == "enabled") {
-                    if (!f->is_boolean()) return fail("component '" + type + "': \"enabled\" is not true or false");
-                    c->enabled_ = f->get<bool>();
-                    continue;
-                }
-                auto setter = info->fields.find(f.key());
-                if (setter == info->fields.end()) return fail("component '" + type + "' has no field '" + f.key() + "'");
-                if (auto e = setter->second(*c, f.value(), ctx); !e.empty())
-                    return fail("component '" + type + "' field '" + f.key() + "': " + e);
-            }
+            if (auto e = ApplyComponentData(*c, *info, cd, ctx); !e.empty()) return fail(e);
         }
     }
     if (auto it = data.find("children"); it != data.end()) {

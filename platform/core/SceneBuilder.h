@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "platform/io/JsonFwd.h"
+#include "platform/io/Result.h"
 
 namespace platform {
 
+class Component;
+struct ComponentTypeInfo;
 class LoadContext;
 class Object;
 class ObjectWorld;
@@ -24,10 +27,17 @@ public:
     bool BuildScene(const std::string& name, std::vector<Object*>& roots, std::string& error);
     // A template's object tree with its references resolved; none (error says why) on bad data.
     Object* BuildTemplate(const Template& tmpl, std::string& error, int depth = 0);
+    // Sets on `into` what the template's root object gives its component of into's type,
+    // without building anything: the values game code reads of a template before placing it.
+    // References are left as they are. Fails when the root has no such component or a value
+    // does not fit its field; the fields read before that keep their value.
+    Status ReadRootComponent(const Template& tmpl, Component& into);
 
 private:
     Object* BuildTree(const Json& data, LoadContext& ctx, Transform* parent, std::string& error, int depth);
     bool ApplyObjectData(Object& o, const Json& data, LoadContext& ctx, std::string& error, int depth);
+    static std::string ApplyComponentData(Component& c, const ComponentTypeInfo& info, const Json& entry,
+                                          LoadContext& ctx);
 
     Resources& resources_;
     ObjectWorld& world_;

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -69,6 +70,10 @@ const Stage kStages[] = {
     {20, 7, 16, -5, -8, 5360, 4930, 1, 0, 9.5},
     {21, 8, 20, -5, -10, 5470, 5030, 3, 0, 12},
 };
+static_assert(std::size(kStages) == stages::kStageCount, "one row per stage of StageLayouts.h");
+
+bool IsLast(const Stage& s) { return s.number == stages::kStageCount; }
+const Bounds& BoundsOf(const Stage& s) { return IsLast(s) ? kBoundsLast : kBounds; }
 
 // ---------------------------------------------------------------- the unit table
 
@@ -85,7 +90,7 @@ struct UnitType {
 // layout point; the big rhinos and the sniper stand a little lower, so that their bars (0.7
 // above the point, plus a per-type lift) clear their heads. The collider and the aim point
 // sit on the point itself, small enough for the layouts' 1.0 spacing.
-const UnitType kUnits[] = {
+constexpr UnitType kUnits[] = {
     {"robot_purple_club", true, 1, 1, 0, 0, 0.42, 0, 0},
     {"robot_sky_fist", true, 1, 1, 0, 0, 0.42, 0, 0},
     {"robot_purple_rifle", true, 1, 1, 0, 0, 0.42, 0, 0},
@@ -100,6 +105,20 @@ const UnitType kUnits[] = {
     {"turtle_king", false, 2, 2, 0, 0, 0.52, 0, 0},
     {"turtle_general", false, 2, 2, 0, 0, 0.52, 0, 0},
 };
+
+// The own rows are the own unit types of OwnUnits.h, each once.
+constexpr bool AlliesAreOwnUnits() {
+    int allies = 0;
+    for (const UnitType& u : kUnits) {
+        if (!u.ally) continue;
+        ++allies;
+        int found = 0;
+        for (const units::OwnUnitType& own : units::kOwnUnits) found += std::string_view(u.id) == own.id;
+        if (found != 1) return false;
+    }
+    return allies == units::kOwnUnitCount;
+}
+static_assert(AlliesAreOwnUnits(), "the own rows of the unit table are the types of OwnUnits.h");
 
 
 // Drawing order: cells and the bin far below every unit (units take -250..250 by height).
@@ -404,7 +423,7 @@ J StageScene(const Stage& s) {
                         {"components", J::array({J{{"type", "Camera"}, {"orthographicSize", s.camSize}, {"backgroundColor", "#5E7A45"}},
                                                  J{{"type", "CameraController"}, {"cam", "Main Camera"}}})}});
     // The field: a few large ground tiles over the camera's whole reach.
-    const Bounds& b = s.number == 21 ? kBoundsLast : kBounds;
+    const Bounds& b = BoundsOf(s);
     const double tile = 10.24;  // a 256-pixel tile drawn four times its size
     J tiles = J::array();
     int n = 0;
@@ -442,7 +461,7 @@ J StageScene(const Stage& s) {
 
 // The table's promises, checked before anything is written.
 bool CheckStage(const Stage& s, std::string& why) {
-    const Bounds& b = s.number == 21 ? kBoundsLast : kBounds;
+    const Bounds& b = BoundsOf(s);
     const double aspect = 16.0 / 9.0;
     double halfW = s.camSize * aspect, halfH = s.camSize;
     std::ostringstream out;
@@ -450,7 +469,7 @@ bool CheckStage(const Stage& s, std::string& why) {
         out << "the grid's right edge is less than two cells left of the nearest enemy; ";
     if (s.camX - halfW < b.minX || s.camX + halfW > b.maxX || s.camY - halfH < b.minY || s.camY + halfH > b.maxY)
         out << "the starting view leaves the camera bounds; ";
-    if (s.camSize < 5 || s.camSize > (s.number == 21 ? 15 : 10)) out << "the starting zoom is outside 5..max; ";
+    if (s.camSize < 5 || s.camSize > (IsLast(s) ? 15 : 10)) out << "the starting zoom is outside 5..max; ";
     if (s.gridWidth < 2 || s.gridHeight < 1) out << "the grid is too small; ";
     why = out.str();
     return why.empty();

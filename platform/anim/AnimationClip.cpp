@@ -127,7 +127,6 @@ Status AnimationClip::LoadFrom() {
 }
 
 Status AnimationClip::LoadParts(Resources& resources) {
-    unhandledReported_.assign(events.size(), 0);
     frames.clear();
     for (size_t i = 0; i < framePaths.size(); ++i) {
         auto s = resources.Load<Sprite>(framePaths[i]);
@@ -135,12 +134,6 @@ Status AnimationClip::LoadParts(Resources& resources) {
         frames.push_back(*s);
     }
     return {};
-}
-
-bool AnimationClip::FirstUnhandled(size_t eventIndex) const {
-    if (eventIndex >= unhandledReported_.size() || unhandledReported_[eventIndex]) return false;
-    unhandledReported_[eventIndex] = 1;
-    return true;
 }
 
 }  // namespace platform

@@ -43,13 +43,6 @@ struct AnimationClip : Asset {
     // Reads and checks the file; LoadParts then loads the frames' sprites.
     Status LoadFrom();
     Status LoadParts(Resources& resources);
-
-    // True the first time it is asked for an event, so that an event nobody handles is
-    // reported once, not at every pass of every object playing the clip.
-    bool FirstUnhandled(size_t eventIndex) const;
-
-private:
-    mutable std::vector<uint8_t> unhandledReported_;
 };
 
 }  // namespace platform

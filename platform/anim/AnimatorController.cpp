@@ -157,10 +157,4 @@ Status AnimatorController::LoadParts(Resources& resources) {
     return {};
 }
 
-bool AnimatorController::FirstReport(std::string_view key) const {
-    if (std::find(reported_.begin(), reported_.end(), key) != reported_.end()) return false;
-    reported_.emplace_back(key);
-    return true;
-}
-
 }  // namespace platform

@@ -49,13 +49,6 @@ struct AnimatorController : Asset {
     // Reads and checks the file; LoadParts then loads the states' clips.
     Status LoadFrom();
     Status LoadParts(Resources& resources);
-
-    // True the first time a problem with this key is raised, so that code asking for a
-    // missing parameter or state ten times a second is reported once.
-    bool FirstReport(std::string_view key) const;
-
-private:
-    mutable std::vector<std::string> reported_;
 };
 
 }  // namespace platform

@@ -63,7 +63,6 @@ private:
     Vec3 syncedScale_;
     Vec2 syncedOffset_, syncedSize_;
     bool syncedValid_ = false;
-    bool reported_ = false;          // a bad shape or position was reported once
 };
 
 class BoxCollider2D : public Collider2D {

@@ -68,7 +68,7 @@ private:
     void SyncCollider(Collider2D& c);
     void ApplyMass(Rigidbody2D& rb);
     void Teleport(b2Body* body, Vec2 to);
-    static void ReportOnce(Component& c, bool& reported, const std::string& what);
+    static void ReportOnce(Component& c, const std::string& what);
     void Detach();
 
     std::unique_ptr<b2World> world_;

@@ -134,8 +134,8 @@ void OpenAlDevice::Stop(int voice) {
 
 #else  // built without OpenAL: always silent
 
-std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int, CrashReporter&, std::string& error) {
-    return Opened::Fail("this build has no audio output");
+Result<std::unique_ptr<OpenAlDevice>> OpenAlDevice::Open(int, CrashReporter&) {
+    return Result<std::unique_ptr<OpenAlDevice>>::Fail("this build has no audio output");
 }
 OpenAlDevice::~OpenAlDevice() = default;
 void OpenAlDevice::SetListenerGain(float) {}

@@ -117,10 +117,8 @@ const Sprite* AnimationClip::FrameAt(double time) const {
 }
 
 Status AnimationClip::LoadFrom() {
-    auto text = ReadContent(files::kMaxTextResourceBytes);
-    if (!text) return Status::FailAs(text);
     Json data;
-    if (Status parsed = json::Parse(*text, data); !parsed) return parsed;
+    if (Status parsed = ParseContent(data); !parsed) return parsed;
     std::string error;
     if (!ReadClip(data, *this, error)) return Status::Fail(error);
     return {};

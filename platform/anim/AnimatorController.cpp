@@ -139,10 +139,8 @@ int AnimatorController::ChooseState(const std::vector<int>& values) const {
 }
 
 Status AnimatorController::LoadFrom() {
-    auto text = ReadContent(files::kMaxTextResourceBytes);
-    if (!text) return Status::FailAs(text);
     Json data;
-    if (Status parsed = json::Parse(*text, data); !parsed) return parsed;
+    if (Status parsed = ParseContent(data); !parsed) return parsed;
     std::string error;
     if (!ReadController(data, *this, error)) return Status::Fail(error);
     return {};

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/io/Files.h"
+#include "platform/io/JsonFwd.h"
 #include "platform/io/Result.h"
 
 namespace platform {
@@ -21,6 +22,9 @@ struct Asset {
     // that was opened and checked to lie inside the resource folder, never from whatever the
     // name leads to by the time it is read.
     Result<std::string> ReadContent(uint64_t maxBytes = files::kMaxResourceFileBytes) const;
+    // For formats written as JSON (templates, animations): the content, read as a text
+    // resource and parsed.
+    Status ParseContent(Json& out) const;
     // For formats read in pieces: up to n bytes at the offset, from the same file.
     Result<size_t> ReadAt(uint64_t offset, char* buffer, size_t n) const;
     // For a later reader (the audio device, the renderer): the file opened again, refused

@@ -28,6 +28,12 @@ Result<std::string> Asset::ReadContent(uint64_t maxBytes) const {
     return h->ReadAll(maxBytes);
 }
 
+Status Asset::ParseContent(Json& out) const {
+    auto text = ReadContent(files::kMaxTextResourceBytes);
+    if (!text) return Status::FailAs(text);
+    return json::Parse(*text, out);
+}
+
 Result<size_t> Asset::ReadAt(uint64_t offset, char* buffer, size_t n) const {
     auto h = Source();
     if (!h) return Result<size_t>::FailAs(h);
@@ -52,9 +58,7 @@ Template::Template() : data_(std::make_unique<Json>()) {}
 Template::~Template() = default;
 
 Status Template::LoadFrom() {
-    auto t = ReadContent(files::kMaxTextResourceBytes);
-    if (!t) return Status::FailAs(t);
-    return json::Parse(*t, *data_);
+    return ParseContent(*data_);
 }
 
 // ---------------------------------------------------------------- resolving and opening

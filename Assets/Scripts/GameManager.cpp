@@ -45,16 +45,19 @@ bool WriteSaveData(const GameManager::SaveData& data, const std::filesystem::pat
     // Never write what the next start would refuse to read: a save that large (only a
     // hostile file can make one) is written without indentation.
     if (text.size() > files::kMaxDataFileBytes) text = json::ToJson(data, false);
-    std::string error;
-    if (files::WriteAllAtomic(path, text, &error)) return true;
-    ReportCustomException("progress could not be written", error);
+    Status written = files::WriteAllAtomic(path, text);
+    if (written) return true;
+    ReportCustomException("progress could not be written", written.error());
     return false;
 }
 
 // Parses a save or record file; none (with why) when it is not a SaveData object.
 std::optional<GameManager::SaveData> ReadSaveData(const std::filesystem::path& path, std::string& why) {
-    auto text = files::ReadAll(path, files::kMaxDataFileBytes, &why);
-    if (!text) return std::nullopt;
+    auto text = files::ReadAll(path, files::kMaxDataFileBytes);
+    if (!text) {
+        why = text.error();
+        return std::nullopt;
+    }
     auto parsed = json::FromJson<GameManager::SaveData>(*text);
     if (!parsed) {
         why = parsed.notFound() ? std::string("the file is empty") : parsed.error();
@@ -1044,7 +1047,7 @@ namespace {
 bool DeleteSave(const char* step) {
     const std::filesystem::path path = GameManager::SavePath();
     if (!files::NameTaken(path)) return true;
-    files::Delete(path);
+    (void)files::Delete(path);  // whether it went is asked of the name itself, whatever its kind
     if (!files::NameTaken(path)) return true;
     ReportCustomException(std::string(step) + ": save.json could not be deleted, so the progress is kept");
     return false;

@@ -21,12 +21,11 @@ bool Animator::Ready() {
 }
 
 void Animator::Report(const std::string& problem, std::string_view key) {
-    if (controller && !controller->FirstReport(key)) return;
-    if (!controller) {
-        if (reportedNoController_) return;
-        reportedNoController_ = true;
-    }
-    engine().crashReporter().LogException("Animator of '" + object().Path() + "': " + problem);
+    // A controller's fault is reported for the first animator that meets it: code asking for a
+    // missing parameter or state ten times a second, on every unit, says so once.
+    const std::string message = "Animator of '" + object().Path() + "': " + problem;
+    if (controller) engine().crashReporter().ReportOnce(message, "controller " + controller->path + ": " + std::string(key));
+    else engine().crashReporter().ReportOnce(message);
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
@@ -170,9 +169,11 @@ void Animator::Dispatch(const AnimationClip& clip, size_t eventIndex) {
         engine().SafeCall(c, "animation event", [&] { handled = registry.Invoke(*c, function) || handled; });
         if (!self || !isActiveAndEnabled()) return;
     }
-    if (!handled && clip.FirstUnhandled(eventIndex))
-        engine().crashReporter().LogException("animation event \"" + function + "\" of clip '" + clip.path +
-                                            "' reaches no component of '" + o.Path() + "'");
+    // Once per event of the clip, not at every pass of every object playing it.
+    if (!handled)
+        engine().crashReporter().ReportOnce("animation event \"" + function + "\" of clip '" + clip.path +
+                                                "' reaches no component of '" + o.Path() + "'",
+                                            "clip " + clip.path + ": event " + std::to_string(eventIndex));
 }
 
 void Animator::ShowFrame() {

@@ -81,13 +81,12 @@ unsigned OpenAlDevice::BufferFor(const AudioClip& clip) {
     unsigned buffer = 0;
     SF_INFO info{};
     // Decoded from the file that was loaded, not from whatever the name leads to now.
-    std::string why;
-    auto opened = clip.Reopen(why);
+    auto opened = clip.Reopen();
     int fd = opened ? ::dup(opened->fd()) : -1;
     SNDFILE* file = fd >= 0 ? sf_open_fd(fd, SFM_READ, &info, SF_TRUE) : nullptr;
     if (!file) {
         reporter_.LogException("audio: cannot decode " + clip.file.string() + ": " +
-                               (opened ? std::string(sf_strerror(nullptr)) : why));
+                               (opened ? std::string(sf_strerror(nullptr)) : opened.error()));
     } else if (info.channels < 1 || info.channels > 2 || info.frames <= 0) {
         reporter_.LogException("audio: " + clip.file.string() + " is neither mono nor stereo, or empty");
         sf_close(file);
@@ -135,8 +134,8 @@ void OpenAlDevice::Stop(int voice) {
 
 #else  // built without OpenAL: always silent
 
-std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int, CrashReporter&, std::string& error) {
-    return Opened::Fail("this build has no audio output");
+Result<std::unique_ptr<OpenAlDevice>> OpenAlDevice::Open(int, CrashReporter&) {
+    return Result<std::unique_ptr<OpenAlDevice>>::Fail("this build has no audio output");
 }
 OpenAlDevice::~OpenAlDevice() = default;
 void OpenAlDevice::SetListenerGain(float) {}

@@ -34,11 +34,9 @@ App::App(EngineOptions options, std::unique_ptr<Backend> backend, ServiceOutcome
     engine_.AddModule(std::make_unique<AudioSystem>(engine_.time(), engine_.crashReporter()));
 }
 
-bool App::Boot(const std::string& firstScene, std::string& error) {
-    if (!backend_->Open(engine_, error)) return false;
-    auto loaded = engine_.LoadSceneNow(firstScene);
-    if (!loaded) error = loaded.error();
-    return loaded.ok();
+Status App::Boot(const std::string& firstScene) {
+    if (Status opened = backend_->Open(engine_); !opened) return opened;
+    return engine_.LoadSceneNow(firstScene);
 }
 
 void App::Step() {

@@ -17,8 +17,8 @@ public:
     App(EngineOptions options, std::unique_ptr<Backend> backend, ServiceOutcomes services = {});
     Engine& engine() { return engine_; }
     Backend& backend() { return *backend_; }
-    // Opens the backend and builds the first scene; false with a message on a fatal fault.
-    bool Boot(const std::string& firstScene, std::string& error);
+    // Opens the backend and builds the first scene; a failure says the fatal fault.
+    Status Boot(const std::string& firstScene);
     // Runs frames (all of them when maxFrames < 0) and returns the exit status.
     int Run(long maxFrames = -1);
     // One frame through the backend.

@@ -2,6 +2,6 @@
 
 namespace platform {
 
-bool HeadlessBackend::Open(Engine&, std::string&) { return true; }
+Status HeadlessBackend::Open(Engine&) { return {}; }
 
 }  // namespace platform

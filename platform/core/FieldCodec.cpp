@@ -13,10 +13,8 @@ std::string Expected(std::string_view what) { return "expected " + std::string(w
 template <class T>
 std::string FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<T, std::string>>>::Read(
     const Json& j, LoadContext&, T& out) {
-    std::string error;
     if (j.is_null()) return codec_detail::Expected("a value, not null");
-    if (!json::FromValue(j, out, error, "value")) return error;
-    return {};
+    return json::FromValue(j, out, "value").error();
 }
 
 // Every scalar a field may have.

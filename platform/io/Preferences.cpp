@@ -23,11 +23,12 @@ Status Preferences::Load(const std::filesystem::path& file) {
     file_ = file;
     *values_ = Json::object();
     if (!files::NameTaken(file)) return {};
-    std::string why;
-    auto text = files::ReadAll(file, files::kMaxDataFileBytes, &why);
+    auto text = files::ReadAll(file, files::kMaxDataFileBytes);
     if (text && json::IsBlank(*text)) return {};
     Json parsed;
-    if (text && json::Parse(*text, parsed, why)) {
+    Status parsing = text ? json::Parse(*text, parsed) : Status::FailAs(text);
+    std::string why = parsing.error();
+    if (parsing) {
         if (parsed.is_object()) {
             // Only what the store can hold is kept: anything else would read as a wrong
             // default, and would be written back as it came, however large.
@@ -51,10 +52,7 @@ Status Preferences::Load(const std::filesystem::path& file) {
 
 Status Preferences::Save() const {
     if (file_.empty()) return {};
-    std::string why;
-    if (!files::WriteAllAtomic(file_, values_->dump(4, ' ', false, Json::error_handler_t::replace), &why))
-        return Status::Fail(why);
-    return {};
+    return files::WriteAllAtomic(file_, values_->dump(4, ' ', false, Json::error_handler_t::replace));
 }
 
 bool Preferences::HasKey(std::string_view key) const { return values_->contains(key); }

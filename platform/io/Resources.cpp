@@ -12,55 +12,53 @@ namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- assets
 
-const files::ReadHandle* Asset::Source(std::string& error) const {
+Result<const files::ReadHandle*> Asset::Source() const {
     if (checked_) return checked_;
     if (!ownHandle_) {
-        auto h = files::ReadHandle::Open(file, &error);
-        if (!h) return nullptr;
-        ownHandle_ = std::move(h);
+        auto h = files::ReadHandle::Open(file);
+        if (!h) return Result<const files::ReadHandle*>::FailAs(h);
+        ownHandle_ = std::move(*h);
     }
     return &*ownHandle_;
 }
 
-std::optional<std::string> Asset::ReadContent(std::string& error, uint64_t maxBytes) const {
-    const files::ReadHandle* h = Source(error);
-    if (!h) return std::nullopt;
-    return h->ReadAll(maxBytes, &error);
+Result<std::string> Asset::ReadContent(uint64_t maxBytes) const {
+    auto h = Source();
+    if (!h) return Result<std::string>::FailAs(h);
+    return h->ReadAll(maxBytes);
 }
 
-std::optional<size_t> Asset::ReadAt(uint64_t offset, char* buffer, size_t n, std::string& error) const {
-    const files::ReadHandle* h = Source(error);
-    if (!h) return std::nullopt;
-    auto got = h->ReadAt(offset, buffer, n);
-    if (!got) error = "cannot read " + file.string();
-    return got;
+Status Asset::ParseContent(Json& out) const {
+    auto text = ReadContent(files::kMaxTextResourceBytes);
+    if (!text) return Status::FailAs(text);
+    return json::Parse(*text, out);
 }
 
-std::optional<files::ReadHandle> Asset::Reopen(std::string& error) const {
-    auto h = files::ReadHandle::Open(file, &error);
-    if (!h) return std::nullopt;
-    if (identified_ && (h->device() != device_ || h->inode() != inode_)) {
-        error = file.string() + " is no longer the file that was loaded";
-        return std::nullopt;
-    }
+Result<size_t> Asset::ReadAt(uint64_t offset, char* buffer, size_t n) const {
+    auto h = Source();
+    if (!h) return Result<size_t>::FailAs(h);
+    return h->ReadAt(offset, buffer, n);
+}
+
+Result<files::ReadHandle> Asset::Reopen() const {
+    auto h = files::ReadHandle::Open(file);
+    if (h && identified_ && (h->device() != device_ || h->inode() != inode_))
+        return Result<files::ReadHandle>::Fail(file.string() + " is no longer the file that was loaded");
     return h;
 }
 
-bool TextAsset::LoadFrom(std::string& error) {
-    auto t = ReadContent(error, files::kMaxTextResourceBytes);
-    if (!t) return false;
+Status TextAsset::LoadFrom() {
+    auto t = ReadContent(files::kMaxTextResourceBytes);
+    if (!t) return Status::FailAs(t);
     text = std::move(*t);
-    return true;
+    return {};
 }
 
 Template::Template() : data_(std::make_unique<Json>()) {}
 Template::~Template() = default;
 
-bool Template::LoadFrom(std::string& error) {
-    auto t = ReadContent(error, files::kMaxTextResourceBytes);
-    if (!t) return false;
-    if (!json::Parse(*t, *data_, error)) return false;
-    return true;
+Status Template::LoadFrom() {
+    return ParseContent(*data_);
 }
 
 // ---------------------------------------------------------------- resolving and opening
@@ -116,12 +114,13 @@ Result<files::ReadHandle> Resources::Refuse(std::string_view path, const std::st
 }
 
 Result<files::ReadHandle> Resources::OpenChecked(std::string_view path, const fs::path& file) {
-    bool notAFile = false;
-    std::string why;
-    auto h = files::ReadHandle::Open(file, &why, &notAFile);
+    auto h = files::ReadHandle::Open(file);
     if (!h) {
-        if (notAFile) return Refuse(path, "is not a file");
-        return Result<files::ReadHandle>::Fail(DisplayPath(file) + ": " + why);
+        // Resolve saw a regular file: something else was put under the name since.
+        std::error_code stat;
+        const auto now = fs::status(file, stat);
+        if (!stat && fs::exists(now) && !fs::is_regular_file(now)) return Refuse(path, "is not a file");
+        return Result<files::ReadHandle>::Fail(DisplayPath(file) + ": " + h.error());
     }
     // The check is made on the file that was opened, so a link swapped in after the name was
     // resolved cannot lead the read anywhere else.

@@ -46,11 +46,11 @@ public:
         asset->identified_ = true;
         asset->device_ = opened->device();
         asset->inode_ = opened->inode();
-        std::string why;
-        const bool loaded = asset->LoadFrom(why) && LoadParts(*asset, why);
+        Status loaded = asset->LoadFrom();
+        if (loaded) loaded = LoadParts(*asset);
         asset->checked_ = nullptr;
         asset->ownHandle_.reset();
-        if (!loaded) return Result<const T*>::Fail(DisplayPath(*file) + ": " + why);
+        if (!loaded) return Result<const T*>::Fail(DisplayPath(*file) + ": " + loaded.error());
         const T* raw = asset.get();
         cache_.emplace(Key{typeid(T), std::string(path)}, std::move(asset));
         return raw;
@@ -67,11 +67,11 @@ private:
     Result<std::filesystem::path> Resolve(std::string_view path, const std::string_view* extensions,
                                           size_t extensionCount) const;
     // Asset kinds made of other resources (an animation controller names clips, a clip names
-    // sprites) declare LoadParts(Resources&, std::string& error) and load them through here.
+    // sprites) declare Status LoadParts(Resources&) and load them through here.
     template <class T>
-    bool LoadParts(T& asset, std::string& why) {
-        if constexpr (requires(std::string& e) { asset.LoadParts(*this, e); }) return asset.LoadParts(*this, why);
-        else return true;
+    Status LoadParts(T& asset) {
+        if constexpr (requires { asset.LoadParts(*this); }) return asset.LoadParts(*this);
+        else return {};
     }
     // Opens the resolved file and checks the opened file itself: a regular file inside the
     // resource folder.

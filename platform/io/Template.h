@@ -15,7 +15,7 @@ struct Template : Asset {
     Template();
     ~Template() override;
     const Json& data() const { return *data_; }
-    bool LoadFrom(std::string& error);
+    Status LoadFrom();
 
 private:
     std::unique_ptr<Json> data_;

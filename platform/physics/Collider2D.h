@@ -63,7 +63,6 @@ private:
     Vec3 syncedScale_;
     Vec2 syncedOffset_, syncedSize_;
     bool syncedValid_ = false;
-    bool reported_ = false;          // a bad shape or position was reported once
     // The object's components that may handle contacts and their places in its list, as of
     // componentsVersion listenersVersion_ (see PhysicsWorld::FindListeners).
     static constexpr uint8_t kListeners = 4;

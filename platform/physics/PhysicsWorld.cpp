@@ -149,11 +149,9 @@ void PhysicsWorld::Detach() {
 
 int PhysicsWorld::bodyCount() const { return world_ ? world_->GetBodyCount() : 0; }
 
-void PhysicsWorld::ReportOnce(Component& c, bool& reported, const std::string& what) {
-    if (reported) return;
-    reported = true;
+void PhysicsWorld::ReportOnce(Component& c, const std::string& what) {
     const ComponentTypeInfo* info = ComponentRegistry::Get().FindFor(c);
-    c.engine().crashReporter().LogException((info ? info->name : std::string("physics component")) + " of '" +
+    c.engine().crashReporter().ReportOnce((info ? info->name : std::string("physics component")) + " of '" +
                                           c.object().Path() + "': " + what);
 }
 
@@ -167,7 +165,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     if (Finite(at)) {
         def.position = ToB2(at);
     } else {
-        ReportOnce(rb, rb.reported_, "its object's position is not a number; the body starts at the origin");
+        ReportOnce(rb, "its object's position is not a number; the body starts at the origin");
     }
     def.fixedRotation = rb.freezeRotation;
     def.linearDamping = std::isfinite(rb.linearDrag) && rb.linearDrag >= 0 ? rb.linearDrag : 0;
@@ -219,7 +217,7 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
     if (!b || b->GetType() != b2_dynamicBody) return;
     float m = rb.mass;
     if (!(std::isfinite(m) && m > 0)) {
-        ReportOnce(rb, rb.reported_, "mass " + Num(m) + " is not a positive number; 1 is used");
+        ReportOnce(rb, "mass " + Num(m) + " is not a positive number; 1 is used");
         m = 1;
     }
     float area = 0, inertia = 0;
@@ -263,7 +261,7 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
     if (rb.linearDrag != rb.appliedDrag_) {
         rb.appliedDrag_ = rb.linearDrag;
         bool ok = std::isfinite(rb.linearDrag) && rb.linearDrag >= 0;
-        if (!ok) ReportOnce(rb, rb.reported_, "linear drag " + Num(rb.linearDrag) + " is negative or not a number; 0 is used");
+        if (!ok) ReportOnce(rb, "linear drag " + Num(rb.linearDrag) + " is negative or not a number; 0 is used");
         b->SetLinearDamping(ok ? rb.linearDrag : 0);
     }
     if (massChanged) ApplyMass(rb);
@@ -275,7 +273,7 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
             Teleport(b, t);
             rb.bodyAt_ = t;
         } else {
-            ReportOnce(rb, rb.reported_, "its object was moved to a position that is not a number; the body stays");
+            ReportOnce(rb, "its object was moved to a position that is not a number; the body stays");
         }
     }
 }
@@ -331,14 +329,14 @@ void PhysicsWorld::BuildCollider(Collider2D& c) {
     Rigidbody2D* host = c.object().GetComponent<Rigidbody2D>();
     if (host && host->gone_) host = nullptr;
     Geometry g = GeometryOf(c);
-    if (!g.valid) ReportOnce(c, c.reported_, Describe(c) + " has no area; it takes no part in physics until that changes");
+    if (!g.valid) ReportOnce(c, Describe(c) + " has no area; it takes no part in physics until that changes");
     b2Body* owner = host ? host->body_ : c.ownBody_;
     if (!g.valid || (host && c.ownBody_) || (c.fixture_ && c.fixture_->GetBody() != owner)) DestroyFixture(c);
     if (!g.valid) return;
     if (!host && !c.ownBody_) {
         Vec2 at = c.transform().position().xy();
         if (!Finite(at)) {
-            ReportOnce(c, c.reported_, "its object's position is not a number; it takes no part in physics until that changes");
+            ReportOnce(c, "its object's position is not a number; it takes no part in physics until that changes");
             return;
         }
         b2BodyDef def;
@@ -406,7 +404,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
         if (t != c.ownBodyAt_) {
             c.ownBodyAt_ = t;
             if (Finite(t)) Teleport(c.ownBody_, t);
-            else ReportOnce(c, c.reported_, "its object was moved to a position that is not a number; the shape stays");
+            else ReportOnce(c, "its object was moved to a position that is not a number; the shape stays");
         }
     }
 }

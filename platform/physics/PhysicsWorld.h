@@ -70,7 +70,7 @@ private:
     static void FindListeners(Collider2D& c);
     static void DeliverCollisionStay(Engine& engine, Collider2D& to, Collider2D& from);
     void Teleport(b2Body* body, Vec2 to);
-    static void ReportOnce(Component& c, bool& reported, const std::string& what);
+    static void ReportOnce(Component& c, const std::string& what);
     void Detach();
 
     std::unique_ptr<b2World> world_;

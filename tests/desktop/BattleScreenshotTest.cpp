@@ -56,8 +56,8 @@ TEST(BattleScreenshot, TheFirstStageWithUnitsDeployedIsDrawn) {
         desktop.screenshotFrames = kShotFrame;
         desktop.vsync = false;
         App app(options, MakeDesktopBackend(desktop));
-        std::string error;
-        ASSERT_TRUE(app.Boot("Main", error)) << error;
+        platform::Status booted = app.Boot("Main");
+        ASSERT_TRUE(booted) << booted.error();
         app.Step();
         ASSERT_TRUE(GameManager::Instance && GameManager::Instance->saveData);
         GameManager::Instance->saveData->violetCrystal = 2000;
@@ -145,8 +145,8 @@ TEST(BattleScreenshot, MidFightUnitsBarsAndEffectsAreDrawn) {
         desktop.screenshotFrames = 3;
         desktop.vsync = false;
         App app(options, MakeDesktopBackend(desktop));
-        std::string error;
-        ASSERT_TRUE(app.Boot("Main", error)) << error;
+        platform::Status booted = app.Boot("Main");
+        ASSERT_TRUE(booted) << booted.error();
         Engine& engine = app.engine();
         auto frame = [&] { engine.Frame(1.0f / 60.0f); };
         frame();

@@ -67,8 +67,8 @@ protected:
         desktop.screenshotFrames = screenshotFrame;
         desktop.vsync = false;
         app_ = std::make_unique<App>(options, MakeDesktopBackend(desktop));
-        std::string error;
-        ASSERT_TRUE(app_->Boot("DesktopFixture", error)) << error;
+        platform::Status booted = app_->Boot("DesktopFixture");
+        ASSERT_TRUE(booted) << booted.error();
     }
     Object* Find(const std::string& path) { return app_->engine().world().FindPath(path); }
     fs::path shot() const { return dir_ / "shot.png"; }
@@ -232,9 +232,9 @@ TEST(DesktopBackend, WithoutADisplayOpenFailsAndSaysSo) {
         options.dataDir = data;
         options.resourcesDir = vf::testing::FixtureResources() / "desktop";
         App app(options, MakeDesktopBackend(""));
-        std::string error;
-        EXPECT_FALSE(app.Boot("DesktopFixture", error));
-        EXPECT_EQ(error.rfind("no display: ", 0), 0u) << error;
+        platform::Status booted = app.Boot("DesktopFixture");
+        EXPECT_FALSE(booted);
+        EXPECT_EQ(booted.error().rfind("no display: ", 0), 0u) << booted.error();
     }
     fs::remove_all(data);
     if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);

@@ -56,7 +56,7 @@ void WriteProgress(const fs::path& data, const std::string& lang, const std::str
     save.kills_robot_purple_club = 31;
     save.deployed_tank_sky = 6;
     save.kills_tank_sky = 44;
-    files::WriteAllAtomic(data / "save.json", json::ToJson(save));
+    (void)files::WriteAllAtomic(data / "save.json", json::ToJson(save));
     SaveData done = save;
     done.difficulty = 2;
     done.clearedStages.push_back("Stage_21");
@@ -64,7 +64,7 @@ void WriteProgress(const fs::path& data, const std::string& lang, const std::str
     done.deployed_robot_sky_fist = 120;
     done.lost_robot_sky_fist = 87;
     done.kills_robot_sky_fist = 1432;
-    files::WriteAllAtomic(data / "cleared_1.json", json::ToJson(done));
+    (void)files::WriteAllAtomic(data / "cleared_1.json", json::ToJson(done));
 }
 
 // The renderer of the game's window, found by the window's id.
@@ -98,8 +98,8 @@ protected:
         DesktopOptions desktop;
         desktop.vsync = false;
         app_ = std::make_unique<App>(options, MakeDesktopBackend(desktop));
-        std::string error;
-        ASSERT_TRUE(app_->Boot("Main", error)) << error;
+        platform::Status booted = app_->Boot("Main");
+        ASSERT_TRUE(booted) << booted.error();
         // Frames of a fixed length; only the ones that are saved are drawn.
         draw_ = engine().renderHook();
         engine().SetRenderHook(nullptr);

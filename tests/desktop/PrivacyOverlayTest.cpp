@@ -65,8 +65,8 @@ TEST(DesktopPrivacyOverlay, DrawnOnTopOfTheSceneAndClosedByAClickOnItsButton) {
         desktop.screenshotFrames = 2;
         desktop.vsync = false;
         App app(options, MakeDesktopBackend(desktop));
-        std::string error;
-        ASSERT_TRUE(app.Boot("DesktopFixture", error)) << error;
+        platform::Status booted = app.Boot("DesktopFixture");
+        ASSERT_TRUE(booted) << booted.error();
         Services::Consent().OpenPrivacyOptionsForm([&](std::optional<ServiceError> e) { answers += e ? 100 : 1; });
         app.Step();
         app.Step();  // drawn and saved

@@ -121,8 +121,8 @@ protected:
         desktop.vsync = false;
         desktop.spriteCache = VF_SPRITE_CACHE;
         app_ = std::make_unique<App>(options, MakeDesktopBackend(desktop));
-        std::string error;
-        ASSERT_TRUE(app_->Boot("Main", error)) << error;
+        platform::Status booted = app_->Boot("Main");
+        ASSERT_TRUE(booted) << booted.error();
         lang_ = lang;
         SDL_Window* window = GameWindow();
         ASSERT_TRUE(window);

@@ -194,7 +194,7 @@ float PeakHeardAtMasterVolume(float masterVolume) {
     Harness scratch;
     auto out = scratch.dataDir() / "out.wav";
     auto conf = scratch.dataDir() / "alsoft.conf";
-    files::WriteAllAtomic(conf, "[general]\ndrivers = wave\n[wave]\nfile = " + out.string() + "\n");
+    (void)files::WriteAllAtomic(conf, "[general]\ndrivers = wave\n[wave]\nfile = " + out.string() + "\n");
     setenv("ALSOFT_CONF", conf.c_str(), 1);
     setenv("ALSOFT_DRIVERS", "wave", 1);
     bool opened = false;

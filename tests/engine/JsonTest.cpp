@@ -124,8 +124,9 @@ TEST(JsonParse, NestingIsLimited) {
     };
     for (const auto& c : cases) {
         Json j;
-        std::string error;
-        EXPECT_EQ(json::Parse(c.text, j, error), c.parses) << c.text.substr(0, 40) << " " << error;
+        Status parsed = json::Parse(c.text, j);
+        const std::string& error = parsed.error();
+        EXPECT_EQ(parsed.ok(), c.parses) << c.text.substr(0, 40) << " " << error;
         if (!c.parses) {
             EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
         }
@@ -145,8 +146,9 @@ TEST(JsonParse, ErrorsArePrintableWhateverTheBytes) {
     };
     for (const auto& text : cases) {
         Json j;
-        std::string error;
-        ASSERT_FALSE(json::Parse(text, j, error));
+        Status parsed = json::Parse(text, j);
+        ASSERT_FALSE(parsed);
+        const std::string& error = parsed.error();
         EXPECT_NO_THROW((void)Json(error).dump()) << json::Printable(error);
         EXPECT_LT(error.size(), 1000u);
     }

@@ -64,7 +64,7 @@ TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
     auto file = h.dataDir() / "save.json";
     ASSERT_TRUE(files::WriteAllAtomic(file, "first"));
     ASSERT_TRUE(files::WriteAllAtomic(file, "second"));
-    EXPECT_EQ(files::ReadAll(file), "second");
+    EXPECT_EQ(files::ReadAll(file).valueOr(""), "second");
     for (const auto& name : FolderEntries(h.dataDir())) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
@@ -73,13 +73,15 @@ TEST(Files, AFailedWriteKeepsThePreviousContentAndNoTemporaryFile) {
     auto file = h.dataDir() / "save.json";
     ASSERT_TRUE(files::WriteAllAtomic(file, "kept"));
     const auto before = FolderEntries(h.dataDir());
-    std::string error;
+    Status written;
     {
         vf::testing::ScopedFileSizeLimit diskFull(2);
-        EXPECT_FALSE(files::WriteAllAtomic(file, "lost", &error));
+        written = files::WriteAllAtomic(file, "lost");
+        EXPECT_FALSE(written);
     }
+    const std::string& error = written.error();
     EXPECT_NE(error.find("save.json"), std::string::npos) << error;
-    EXPECT_EQ(files::ReadAll(file), "kept");
+    EXPECT_EQ(files::ReadAll(file).valueOr(""), "kept");
     EXPECT_EQ(FolderEntries(h.dataDir()), before);
 }
 
@@ -118,8 +120,8 @@ TEST(Files, AtomicWriteNeverFollowsALink) {
     ASSERT_TRUE(files::WriteAllAtomic(record, "record"));
     std::filesystem::create_symlink(record, h.dataDir() / "save.json.tmp");
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(files::WriteAllAtomic(save, "save " + std::to_string(i)));
-    EXPECT_EQ(files::ReadAll(record), "record");
-    EXPECT_EQ(files::ReadAll(save), "save 2");
+    EXPECT_EQ(files::ReadAll(record).valueOr(""), "record");
+    EXPECT_EQ(files::ReadAll(save).valueOr(""), "save 2");
     EXPECT_FALSE(std::filesystem::is_symlink(save));
 }
 
@@ -148,9 +150,10 @@ TEST(Files, ReadsRefuseWhatIsNotAFileAndWhatIsTooLarge) {
         {"huge", true, "too large"},  {"absent", false, "No such file"},
     };
     for (const auto& c : cases) {
-        std::string error;
         EXPECT_EQ(files::NameTaken(dir / c.name), c.taken) << c.name;
-        EXPECT_FALSE(files::ReadAll(dir / c.name, files::kMaxDataFileBytes, &error)) << c.name;
+        auto read = files::ReadAll(dir / c.name, files::kMaxDataFileBytes);
+        EXPECT_FALSE(read) << c.name;
+        const std::string& error = read.error();
         EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
     }
     EXPECT_FALSE(files::Exists(dir / "folder"));
@@ -159,11 +162,11 @@ TEST(Files, ReadsRefuseWhatIsNotAFileAndWhatIsTooLarge) {
 TEST(Files, MoveAsideNeverOverwritesAnEarlierCopy) {
     Harness h;
     auto file = h.dataDir() / "save.json";
-    files::WriteAllAtomic(file, "one");
-    EXPECT_EQ(files::MoveAside(file, "damaged"), h.dataDir() / "save.json.damaged-1");
-    files::WriteAllAtomic(file, "two");
-    EXPECT_EQ(files::MoveAside(file, "damaged"), h.dataDir() / "save.json.damaged-2");
-    EXPECT_EQ(files::ReadAll(h.dataDir() / "save.json.damaged-1"), "one");
+    ASSERT_TRUE(files::WriteAllAtomic(file, "one"));
+    EXPECT_EQ(files::MoveAside(file, "damaged").valueOr({}), h.dataDir() / "save.json.damaged-1");
+    ASSERT_TRUE(files::WriteAllAtomic(file, "two"));
+    EXPECT_EQ(files::MoveAside(file, "damaged").valueOr({}), h.dataDir() / "save.json.damaged-2");
+    EXPECT_EQ(files::ReadAll(h.dataDir() / "save.json.damaged-1").valueOr(""), "one");
     EXPECT_FALSE(files::Exists(file));
 }
 
@@ -269,9 +272,9 @@ TEST(Resources, ALinkSwappedInAfterTheCheckIsNeverRead) {
     ASSERT_TRUE(later);
     fs::remove(root / "later.txt");
     fs::create_symlink(scratch.dataDir() / "secret.json", root / "later.txt");
-    std::string error;
-    EXPECT_FALSE(later->Reopen(error));
-    EXPECT_NE(error.find("no longer the file that was loaded"), std::string::npos) << error;
+    auto reopened = later->Reopen();
+    EXPECT_FALSE(reopened);
+    EXPECT_NE(reopened.error().find("no longer the file that was loaded"), std::string::npos) << reopened.error();
 }
 
 TEST(SystemLanguage, ComesFromTheEnvironmentInItsOrder) {

@@ -483,12 +483,12 @@ TEST(GameManagerLanguages, EveryKeyInUseExistsInAllSixLanguages) {
     const std::regex literal(R"re(GetLocalizedText\(\s*"([^"]+)"\s*\))re");
     for (const auto& entry : fs::directory_iterator(resources.parent_path() / "Assets" / "Scripts")) {
         if (entry.path().extension() != ".cpp") continue;
-        std::string code = files::ReadAll(entry.path()).value_or("");
+        std::string code = files::ReadAll(entry.path()).valueOr("");
         for (std::sregex_iterator it(code.begin(), code.end(), literal), end; it != end; ++it) keys.insert((*it)[1]);
     }
     for (const char* code : {"kor", "eng", "ger", "spa", "fra", "ita"}) {
         auto data = json::FromJson<GameManager::LocalizationData>(
-            files::ReadAll(resources / "Languages" / (std::string(code) + ".json")).value_or(""));
+            files::ReadAll(resources / "Languages" / (std::string(code) + ".json")).valueOr(""));
         ASSERT_TRUE(data) << code << ": " << data.error();
         std::set<std::string> present;
         for (const auto& item : data->items)

@@ -55,7 +55,7 @@ public:
     // Edits the main scene's data: f gets the canvas's children.
     template <class F>
     void EditMainScene(F&& f) const {
-        Json scene = Json::parse(files::ReadAll(dir() / "scenes/Main.json").value_or("{}"));
+        Json scene = Json::parse(files::ReadAll(dir() / "scenes/Main.json").valueOr("{}"));
         for (auto& o : scene["objects"])
             if (o["name"] == "Canvas") f(o["children"]);
         std::ofstream(dir() / "scenes/Main.json", std::ios::trunc) << scene.dump();

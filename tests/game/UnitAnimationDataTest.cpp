@@ -76,8 +76,8 @@ protected:
         auto text = Res().Load<TextAsset>("characters");
         if (!text) throw std::runtime_error("characters: " + text.error());
         Json data;
-        std::string error;
-        if (!json::Parse(text->text, data, error)) throw std::runtime_error("characters: " + error);
+        if (Status parsed = json::Parse(text->text, data); !parsed)
+            throw std::runtime_error("characters: " + parsed.error());
         for (const Json& row : data["characters"])
             if (row["id"] == t.id)
                 return row["stat"]["att_spd"].get<double>() - (t.own ? 5 : 2) * row["stat"]["att_spd_gr"].get<double>();

@@ -90,8 +90,9 @@ void Harness::MakeApp() {
 }
 
 bool Harness::Boot(const std::string& scene) {
-    bootError_.clear();
-    booted_ = app_->Boot(scene, bootError_);
+    platform::Status booted = app_->Boot(scene);
+    bootError_ = booted.error();
+    booted_ = booted.ok();
     return booted_;
 }
 
@@ -178,12 +179,14 @@ platform::Vec2 Harness::WorldToScreen(platform::Vec2 world) {
 bool Harness::FileExists(const std::string& name) const { return platform::files::Exists(options_.dataDir / name); }
 
 std::optional<std::string> Harness::ReadFile(const std::string& name) const {
-    return platform::files::ReadAll(options_.dataDir / name);
+    auto text = platform::files::ReadAll(options_.dataDir / name);
+    if (!text) return std::nullopt;
+    return std::move(*text);
 }
 
 void Harness::WriteFile(const std::string& name, const std::string& content) const {
     fs::create_directories(options_.dataDir);
-    platform::files::WriteAllAtomic(options_.dataDir / name, content);
+    (void)platform::files::WriteAllAtomic(options_.dataDir / name, content);
 }
 
 int Harness::CountEvents(const std::string& name) {

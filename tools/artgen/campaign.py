@@ -2,7 +2,9 @@
 graph, and the pictures laid over it (stage bases, selection ring, clear mark)."""
 
 import math
+import os
 import random
+import re
 
 from svg import (Doc, circle, ellipse, g, path, poly, rect, rounded_rect_d, smooth_closed_d, smooth_open_d,
                  star_points, tr, rot, sc, fmt, lighten, darken, mix)
@@ -19,11 +21,43 @@ STAGES = {
     19: (2050, 250), 20: (2400, 450), 21: (2780, 700),
 }
 
-NEXT = {
-    1: [2], 2: [3, 8], 3: [4], 4: [3, 5], 5: [4, 6, 14], 6: [5, 7, 19], 7: [], 8: [9, 11], 9: [10], 10: [],
-    11: [8, 12, 17], 12: [11, 13, 15], 13: [12, 14], 14: [5, 13], 15: [12, 16], 16: [15, 18, 20, 21],
-    17: [11, 18], 18: [17, 16], 19: [6, 20], 20: [16, 19], 21: [],
-}
+# The stage graph's one home is the game's plain-data header; the roads follow it.
+LAYOUTS_HEADER = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Assets",
+                                               "Scripts", "StageLayouts.h"))
+
+
+def read_next_stages(header=LAYOUTS_HEADER):
+    """{stage: [stages its clearing opens]} from kStageCount and kNextStages of the header."""
+    def fail(why):
+        raise SystemExit("artgen: cannot read the stage graph from %s: %s" % (header, why))
+    try:
+        with open(header, encoding="utf-8") as f:
+            text = re.sub(r"//[^\n]*", "", f.read())
+    except OSError as e:
+        fail(e.strerror)
+    count = re.search(r"\bkStageCount\s*=\s*(\d+)\s*;", text)
+    table = re.search(r"\bkNextStages\s*\[\s*kStageCount\s*\]\s*=\s*\{(.*?)\}\s*;", text, re.S)
+    if not count or not table:
+        fail("no 'kStageCount = N;' or 'kNextStages[kStageCount] = {...};'")
+    body = table.group(1).strip().rstrip(",")
+    if not re.fullmatch(r"(\s*\{[\s\d,]*\}\s*,)*\s*\{[\s\d,]*\}\s*", body):
+        fail("kNextStages is not a list of {n, ...} entries")
+    rows = re.findall(r"\{([\s\d,]*)\}", body)
+    n = int(count.group(1))
+    if len(rows) != n:
+        fail("kNextStages has %d entries, kStageCount is %d" % (len(rows), n))
+    graph = {}
+    for stage, row in enumerate(rows, 1):
+        nexts = [int(v) for v in row.replace(",", " ").split() if int(v) != 0]
+        if any(not 1 <= v <= n for v in nexts):
+            fail("Stage_%d opens a stage outside 1..%d" % (stage, n))
+        graph[stage] = nexts
+    return graph
+
+
+NEXT = read_next_stages()
+if sorted(NEXT) != sorted(STAGES):
+    raise SystemExit("artgen: the map places stages %s, the stage graph has %s" % (sorted(STAGES), sorted(NEXT)))
 
 
 def edges():

@@ -438,11 +438,10 @@ struct Outcome {
         options.seed = 1;
         options.systemLanguage = platform::SystemLanguage::English;
         platform::App app(options, std::make_unique<platform::HeadlessBackend>());
-        std::string error;
         // As the game's executable does.
-        if (!app.Boot("Main", error)) {
-            std::cerr << "violet-front: cannot start: " << error << '\n';
-            app.engine().crashReporter().Report("start-up failed: " + error, true);
+        if (platform::Status booted = app.Boot("Main"); !booted) {
+            std::cerr << "violet-front: cannot start: " << booted.error() << '\n';
+            app.engine().crashReporter().Report("start-up failed: " + booted.error(), true);
             status = 1;
         } else {
             status = app.Run(frames);
@@ -462,7 +461,7 @@ struct Outcome {
 }
 
 std::string ReadSmall(const fs::path& p, size_t max = 1 << 20) {
-    return platform::files::ReadAll(p, max, nullptr).value_or("");
+    return platform::files::ReadAll(p, max).valueOr("");
 }
 
 bool SanitizerFinding(const std::string& log) {
@@ -513,7 +512,7 @@ fs::path ResDir(const Case& c) { return c.dir / "res"; }
 fs::path TargetPath(const Case& c) { return (InData(c.kind) ? DataDir(c) : ResDir(c)) / TargetName(c.kind); }
 
 std::optional<SaveData> ReadSave(const fs::path& p) {
-    auto text = platform::files::ReadAll(p, platform::files::kMaxDataFileBytes, nullptr);
+    auto text = platform::files::ReadAll(p, platform::files::kMaxDataFileBytes);
     if (!text) return std::nullopt;
     auto r = platform::json::FromJson<SaveData>(*text);
     return r ? std::optional<SaveData>(std::move(*r)) : std::nullopt;
@@ -530,17 +529,17 @@ void Judge(Case& c, const Options&) {
         c.accepted = d.has_value();
         if (c.kind == Kind::Save) c.expectedSave = d ? *d : SaveData{};
     } else if (c.kind == Kind::Prefs) {
-        auto text = files::ReadAll(t, files::kMaxDataFileBytes, nullptr);
+        auto text = files::ReadAll(t, files::kMaxDataFileBytes);
         Json j;
-        std::string e;
-        c.accepted = text && (json::IsBlank(*text) || (json::Parse(*text, j, e) && j.is_object()));
+        c.accepted = text && (json::IsBlank(*text) || (json::Parse(*text, j).ok() && j.is_object()));
     } else if (c.kind == Kind::Characters || c.kind == Kind::Language) {
         // Resources follow links only inside their folder.
         std::error_code ec;
         fs::path real = fs::weakly_canonical(t, ec);
         auto rel = real.lexically_relative(fs::weakly_canonical(ResDir(c), ec));
         bool inside = !rel.empty() && *rel.begin() != "..";
-        auto text = inside ? files::ReadAll(t, files::kMaxTextResourceBytes, nullptr) : std::nullopt;
+        auto text = inside ? files::ReadAll(t, files::kMaxTextResourceBytes)
+                           : Result<std::string>::Fail("outside the resource folder");
         if (c.kind == Kind::Characters)
             c.accepted = text && json::FromJson<GameManager::CharacterDatabase>(*text).ok();
         else
@@ -592,8 +591,7 @@ std::vector<std::string> LoggedReports(const Case& c, bool& valid) {
     std::istringstream in(ReadSmall(DataDir(c) / "crash-reports.jsonl", 64 << 20));
     for (std::string line; std::getline(in, line);) {
         Json j;
-        std::string e;
-        if (!platform::json::Parse(line, j, e) || !j.is_object() || !j.contains("message") || !j["message"].is_string()) {
+        if (!platform::json::Parse(line, j).ok() || !j.is_object() || !j.contains("message") || !j["message"].is_string()) {
             valid = false;
             continue;
         }
@@ -690,9 +688,8 @@ bool Check(Case& c, const Outcome& out, Tally& t) {
         }
         if (c.kind != Kind::Prefs) {
             Json j;
-            std::string e;
-            auto text = platform::files::ReadAll(data / "prefs.json", platform::files::kMaxDataFileBytes, nullptr);
-            if (!text || !platform::json::Parse(*text, j, e) || !j.is_object() || j.value("langCode", "") != "eng" ||
+            auto text = platform::files::ReadAll(data / "prefs.json", platform::files::kMaxDataFileBytes);
+            if (!text || !platform::json::Parse(*text, j).ok() || !j.is_object() || j.value("langCode", "") != "eng" ||
                 j.value("secondLangCode", "") != "spa" || j.value("sound", 0) != 1)
                 lost.push_back("prefs.json lost its values");
         }

@@ -120,7 +120,7 @@ void Animator::Advance(double dt) {
     includeStart_ = false;
     if (!clip.loop) {
         double to = std::min(time_ + dt, length);
-        if (!FireEvents(clip, time_, to, inclusive, epoch)) return;
+        if (!clip.events.empty() && !FireEvents(clip, time_, to, inclusive, epoch)) return;
         time_ = to;
     } else {
         // Pass by pass, in the clip's own time, so that a window always starts exactly where
@@ -129,11 +129,11 @@ void Animator::Advance(double dt) {
         for (;;) {
             double to = from + remaining;
             if (to < length) {
-                if (!FireEvents(clip, from, to, inclusive, epoch)) return;
+                if (!clip.events.empty() && !FireEvents(clip, from, to, inclusive, epoch)) return;
                 time_ = to;
                 break;
             }
-            if (!FireEvents(clip, from, length, inclusive, epoch)) return;
+            if (!clip.events.empty() && !FireEvents(clip, from, length, inclusive, epoch)) return;
             remaining = to - length;
             if (clip.events.empty()) remaining = std::fmod(remaining, length);
             from = 0;

@@ -9,13 +9,15 @@ void PointGrid::Build() {
     sorted_.clear();
     nx_ = ny_ = 0;
     if (added_.empty()) return;
-    double x0 = added_[0].at.x, x1 = x0, y0 = added_[0].at.y, y1 = y0;
+    // Entries are finite here, so the bounds in floats are the bounds in doubles.
+    float fx0 = added_[0].at.x, fx1 = fx0, fy0 = added_[0].at.y, fy1 = fy0;
     for (const Entry& e : added_) {
-        x0 = std::min(x0, double(e.at.x));
-        x1 = std::max(x1, double(e.at.x));
-        y0 = std::min(y0, double(e.at.y));
-        y1 = std::max(y1, double(e.at.y));
+        fx0 = std::min(fx0, e.at.x);
+        fx1 = std::max(fx1, e.at.x);
+        fy0 = std::min(fy0, e.at.y);
+        fy1 = std::max(fy1, e.at.y);
     }
+    const double x0 = fx0, x1 = fx1, y0 = fy0, y1 = fy1;
     // About two entries a cell, square cells, and no more cells across than entries.
     const double n = double(added_.size());
     const double w = std::max(x1 - x0, 1e-3), h = std::max(y1 - y0, 1e-3);
@@ -33,30 +35,35 @@ void PointGrid::Build() {
         rowFirst_.reserve(3 * added_.size() + 4);
         rowLast_.reserve(3 * added_.size() + 4);
     }
-    // A counting sort keeps the list order within each cell.
+    // A counting sort keeps the list order within each cell: each cell's count summed up to
+    // its end, then the entries placed from the last one backwards, which leaves every start
+    // where it belongs.
     cellStart_.assign(cells + 1, 0);
     if (cellOf_.capacity() < added_.size()) cellOf_.reserve(2 * added_.size());
     cellOf_.resize(added_.size());
-    for (size_t k = 0; k < added_.size(); ++k) {
+    const size_t count = added_.size();
+    for (size_t k = 0; k < count; ++k) {
         const Entry& e = added_[k];
-        cellOf_[k] = uint32_t(CellOf(e.at.y, minY_, ny_) * nx_ + CellOf(e.at.x, minX_, nx_));
-        ++cellStart_[cellOf_[k] + 1];
+        const uint32_t c = uint32_t(CellOf(e.at.y, minY_, ny_) * nx_ + CellOf(e.at.x, minX_, nx_));
+        cellOf_[k] = c;
+        ++cellStart_[c];
     }
-    for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
-    sorted_.resize(added_.size());
-    for (size_t k = 0; k < added_.size(); ++k) sorted_[cellStart_[cellOf_[k]]++] = added_[k];
-    // The fill moved every start to its cell's end: shift back.
-    for (size_t c = cells; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
-    cellStart_[0] = 0;
+    for (size_t c = 1; c < cells; ++c) cellStart_[c] += cellStart_[c - 1];
+    cellStart_[cells] = uint32_t(count);
+    sorted_.resize(count);
+    for (size_t k = count; k-- > 0;) sorted_[--cellStart_[cellOf_[k]]] = added_[k];
     rowFirst_.assign(size_t(ny_), -1);
     rowLast_.assign(size_t(ny_), -1);
-    for (int j = 0; j < ny_; ++j)
-        for (int i = 0; i < nx_; ++i) {
-            size_t c = size_t(j * nx_ + i);
-            if (cellStart_[c] == cellStart_[c + 1]) continue;
-            if (rowFirst_[size_t(j)] < 0) rowFirst_[size_t(j)] = i;
-            rowLast_[size_t(j)] = i;
-        }
+    for (int j = 0; j < ny_; ++j) {
+        const uint32_t* row = cellStart_.data() + size_t(j) * size_t(nx_);
+        int i = 0;
+        while (i < nx_ && row[i] == row[i + 1]) ++i;
+        if (i == nx_) continue;
+        int last = nx_ - 1;
+        while (row[last] == row[last + 1]) --last;
+        rowFirst_[size_t(j)] = i;
+        rowLast_[size_t(j)] = last;
+    }
 }
 
 bool PointGrid::Around(Vec2 centre, float radius, std::vector<uint32_t>& out) const {

@@ -74,7 +74,8 @@ private:
         return best;
     }
     int CellOf(double v, double min, int n) const {
-        double c = std::floor((v - min) / cell_);
+        // Truncation is the floor from 0 up, and below 0 the cell is the first anyway.
+        const double c = (v - min) / cell_;
         return c < 0 ? 0 : c >= n ? n - 1 : int(c);
     }
 

@@ -38,6 +38,9 @@ public:
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
     bool isDestroying() const { return destroying_; }
+    // Goes up whenever any object starts being destroyed: a list that knew none of its objects
+    // was, and got no new members, need not look at them again while it holds.
+    static uint64_t destroyingMarks() { return destroyingMarks_; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -121,6 +124,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
+    inline static uint64_t destroyingMarks_ = 0;
     bool inWorld_ = false;  // false while a scene or template is still being built
     bool freed_ = false;    // destroyed; the memory goes when the world is compacted
     bool removing_ = false;  // in the destroy batch being run

@@ -270,6 +270,7 @@ void ObjectWorld::SetComponentEnabled(Component& c, bool e) {
 
 void ObjectWorld::MarkDestroying(Object& o) {
     o.destroying_ = true;
+    ++Object::destroyingMarks_;
     for (Transform* c : o.transform().children()) MarkDestroying(c->object());
 }
 
@@ -333,6 +334,7 @@ void ObjectWorld::DestroyBatch(const std::vector<Ref<Object>>& roots) {
     for (size_t i = base; i < end; ++i) {
         Object* o = scratch_[i];
         o->destroying_ = true;
+        ++Object::destroyingMarks_;
         for (size_t k = 0; k < o->components_.size(); ++k) DestroyComponentNow(o->components_[k].get());
     }
     // Then everything leaves at once. A parent that stays loses all its destroyed children in

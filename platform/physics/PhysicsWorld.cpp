@@ -175,6 +175,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     rb.world_ = this;
     rb.worldIndex_ = int(bodies_.size());
     bodies_.push_back(&rb);
+    joinedSinceSync_ = true;
     // Room for every touching pair bodies of these sizes can form (about six neighbours each),
     // made while bodies arrive rather than in a step where a crowd first presses together.
     if (touching_.capacity() < 4 * bodies_.size()) touching_.reserve(8 * bodies_.size());
@@ -286,6 +287,7 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
     c.worldIndex_ = int(colliders_.size());
     c.serial_ = nextSerial_++;
     colliders_.push_back(&c);
+    joinedSinceSync_ = true;
     MarkPending(c);
 }
 
@@ -414,9 +416,12 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
 void PhysicsWorld::SyncTransforms() {
     if (!world_) return;
     // Objects being destroyed leave now, not at the end of the frame.
+    const uint64_t marks = Object::destroyingMarks();
+    const bool look = marks != syncedMarks_ || joinedSinceSync_;
+    joinedSinceSync_ = false;
     for (size_t i = 0; i < bodies_.size();) {
         Rigidbody2D* rb = bodies_[i];
-        if (rb->object().isDestroying()) {
+        if (look && rb->object().isDestroying()) {
             RemoveBody(*rb);
             continue;
         }
@@ -425,7 +430,7 @@ void PhysicsWorld::SyncTransforms() {
     }
     for (size_t i = 0; i < colliders_.size();) {
         Collider2D* c = colliders_[i];
-        if (c->object().isDestroying()) {
+        if (look && c->object().isDestroying()) {
             RemoveCollider(*c);
             continue;
         }
@@ -438,6 +443,7 @@ void PhysicsWorld::SyncTransforms() {
         BuildCollider(*pending_[i]);
     }
     pending_.clear();
+    syncedMarks_ = marks;
 }
 
 void PhysicsWorld::FixedStep(Engine& engine, float dt) {

@@ -82,6 +82,10 @@ private:
     };
     std::vector<Touch> touching_;
     uint64_t nextSerial_ = 1;
+    // Object::destroyingMarks() at the last sync, and whether bodies or colliders came since:
+    // until either changes, none of theirs is being destroyed.
+    uint64_t syncedMarks_ = ~uint64_t(0);
+    bool joinedSinceSync_ = true;
 };
 
 // Heap blocks taken for Box2D by this thread so far (its memory is otherwise reused).

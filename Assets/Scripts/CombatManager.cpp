@@ -24,9 +24,13 @@ using namespace platform;
 
 namespace {
 
+// The battle manager running the current scene's battle.
+Ref<CombatManager> gSceneBattleManager;
+
 const ComponentType<CombatManager> kCombatManagerType("CombatManager", [](auto& t) {
-    t.Field("reward_violet", &CombatManager::reward_violet);
-    t.Field("reward_sky", &CombatManager::reward_sky);
+    // A reward pays the player: never negative; the top of the range is saturated where added.
+    t.Field("reward_violet", &CombatManager::reward_violet, FieldRange{0, 2147483647.0});
+    t.Field("reward_sky", &CombatManager::reward_sky, FieldRange{0, 2147483647.0});
     t.Field("HPBarCanvas", &CombatManager::HPBarCanvas);
 });
 
@@ -132,6 +136,19 @@ SoundManager* CombatManager::Sound() {
 }
 
 // ---------------------------------------------------------------- scene start
+
+void CombatManager::Awake() {
+    // A scene that lists its battle manager twice would place every enemy twice: the first
+    // one runs the battle, any other is reported and stays off.
+    CombatManager* first = gSceneBattleManager.get();
+    if (first && first != this && first->object().scene() == object().scene()) {
+        ReportOnce("the scene '" + SceneManager::GetActiveScene().name() + "' has more than one battle manager; '" +
+                   object().Path() + "' does nothing");
+        SetEnabled(false);
+        return;
+    }
+    gSceneBattleManager = this;
+}
 
 void CombatManager::Start() {
     GameManager* gm = Game();
@@ -447,6 +464,10 @@ void CombatManager::UpdateTemporaryCrystal() {
 Unit* CombatManager::SummonCharacter(const std::string& id, Vec3 position, const Template* unit_prefab) {
     GameManager* gm = Game();
     if (!gm) return nullptr;
+    if (combatInfo.allies.size() + combatInfo.enemies.size() >= kMaxUnitsPerBattle) {
+        ReportOnce("the battle already has " + std::to_string(kMaxUnitsPerBattle) + " units; no more are placed");
+        return nullptr;
+    }
     auto stat = gm->characters.find(id);
     if (stat == gm->characters.end()) {
         ReportOnce("the character table has no unit '" + id + "'; none is placed");
@@ -472,8 +493,8 @@ Unit* CombatManager::SummonCharacter(const std::string& id, Vec3 position, const
         u->InitializeIdAndIdentity(id, true);
         combatInfo.allies.push_back(u);
         AttachHPBar(*u, HPBar_green_prefab, {-u->adjust_x, 0.7f - u->adjust_y, 0});
-        combatInfo.spent_violet += stat->second.price_violet;
-        combatInfo.spent_sky += stat->second.price_sky;
+        combatInfo.spent_violet = SaturatingAdd(combatInfo.spent_violet, stat->second.price_violet);
+        combatInfo.spent_sky = SaturatingAdd(combatInfo.spent_sky, stat->second.price_sky);
         ManageDeployedUnit(id, true);
         if (GridManager* grid = GridManager::Instance.get()) StatPanelUpdate(grid->selected_unit_id);
         UpdateTemporaryCrystal();
@@ -523,7 +544,7 @@ void CombatManager::ManageDeployedUnit(const std::string& id, bool plus) {
                        : id == "tank_purple"        ? &combatInfo.deployed_tank_purple
                        : id == "tank_sky"           ? &combatInfo.deployed_tank_sky
                                                     : nullptr;
-    if (counter) *counter += plus ? 1 : -1;
+    if (counter) *counter = SaturatingAdd(*counter, plus ? 1 : -1);
 }
 
 std::string CombatManager::FormatFloat(float value) {
@@ -879,13 +900,15 @@ void CombatManager::OpenResultsPanel(bool victory) {
         GameManager::SaveData& save = *gm->saveData;
         save.violetCrystal -= combatInfo.spent_violet;
         save.skyCrystal -= combatInfo.spent_sky;
-        save.spent_violetCrystal += combatInfo.spent_violet;
-        save.spent_skyCrystal += combatInfo.spent_sky;
-        save.deployed_robot_purple_club += combatInfo.deployed_robot_purple_club;
-        save.deployed_robot_sky_fist += combatInfo.deployed_robot_sky_fist;
-        save.deployed_robot_purple_rifle += combatInfo.deployed_robot_purple_rifle;
-        save.deployed_tank_purple += combatInfo.deployed_tank_purple;
-        save.deployed_tank_sky += combatInfo.deployed_tank_sky;
+        // Totals read from a save may already stand at the top of their range.
+        auto add = [](int32_t& total, int32_t n) { total = SaturatingAdd(total, n); };
+        add(save.spent_violetCrystal, combatInfo.spent_violet);
+        add(save.spent_skyCrystal, combatInfo.spent_sky);
+        add(save.deployed_robot_purple_club, combatInfo.deployed_robot_purple_club);
+        add(save.deployed_robot_sky_fist, combatInfo.deployed_robot_sky_fist);
+        add(save.deployed_robot_purple_rifle, combatInfo.deployed_robot_purple_rifle);
+        add(save.deployed_tank_purple, combatInfo.deployed_tank_purple);
+        add(save.deployed_tank_sky, combatInfo.deployed_tank_sky);
         for (const auto& ref : combatInfo.allies) {
             const Unit* u = ref.get();
             if (!u) continue;
@@ -903,8 +926,8 @@ void CombatManager::OpenResultsPanel(bool victory) {
                             : id == "tank_sky"           ? &save.lost_tank_sky
                                                          : nullptr;
             if (!kills) continue;
-            *kills += u->unitStat.kills;
-            if (u->unitStat.is_dead) *lost += 1;
+            add(*kills, u->unitStat.kills);
+            if (u->unitStat.is_dead) add(*lost, 1);
         }
         gm->SaveProgress();
     }

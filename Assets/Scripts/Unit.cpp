@@ -29,11 +29,16 @@ const int Unit::HitFlashID = Shader::PropertyToID("_HitFlash");
 
 namespace {
 
+// Units cover one or two cells and stand within a cell of their place; these bounds leave
+// room to spare and keep hostile templates from sizes and offsets that no grid or field has.
+constexpr FieldRange kCellsRange{0, 64};
+constexpr FieldRange kAdjustRange{-100, 100};
+
 const ComponentType<Unit> kUnitType("Unit", [](auto& t) {
-    t.Field("width", &Unit::width);
-    t.Field("height", &Unit::height);
-    t.Field("adjust_x", &Unit::adjust_x);
-    t.Field("adjust_y", &Unit::adjust_y);
+    t.Field("width", &Unit::width, kCellsRange);
+    t.Field("height", &Unit::height, kCellsRange);
+    t.Field("adjust_x", &Unit::adjust_x, kAdjustRange);
+    t.Field("adjust_y", &Unit::adjust_y, kAdjustRange);
     t.Operation("AttackStartSound", &Unit::AttackStartSound);
     t.Operation("AttackStart", &Unit::AttackStart);
     t.Operation("AttackStart_tank", &Unit::AttackStart_tank);
@@ -71,10 +76,12 @@ float Level(int n, int max) { return float(std::clamp(n, 0, max)); }
 
 void Report(const std::string& what) { CrashReports::LogException("[Custom Exception] " + what); }
 
+// The same ranges as the fields themselves: what the grid plans with is what a unit gets.
 template <class T>
-void ReadNumber(const Json& component, const char* name, T& out) {
+void ReadNumber(const Json& component, const char* name, T& out, FieldRange range) {
     auto it = component.find(name);
-    if (it != component.end() && it->is_number()) out = it->get<T>();
+    if (it == component.end() || !it->is_number()) return;
+    if (auto v = ClampToRange(it->get<double>(), range)) out = static_cast<T>(*v);
 }
 
 }  // namespace
@@ -86,10 +93,10 @@ Unit::TemplateValues Unit::ReadTemplateValues(const Template& unitTemplate) {
     if (components == data.end() || !components->is_array()) return values;
     for (const Json& c : *components) {
         if (!c.is_object() || c.value("type", "") != "Unit") continue;
-        ReadNumber(c, "width", values.width);
-        ReadNumber(c, "height", values.height);
-        ReadNumber(c, "adjust_x", values.adjust_x);
-        ReadNumber(c, "adjust_y", values.adjust_y);
+        ReadNumber(c, "width", values.width, kCellsRange);
+        ReadNumber(c, "height", values.height, kCellsRange);
+        ReadNumber(c, "adjust_x", values.adjust_x, kAdjustRange);
+        ReadNumber(c, "adjust_y", values.adjust_y, kAdjustRange);
         break;
     }
     return values;
@@ -184,7 +191,7 @@ void Unit::GetDamage(float damage, Unit* attackingUnit) {
         StartCoroutine(DestroyCharacterCoroutine());
         if (!kill_counted) {
             kill_counted = true;
-            if (attackingUnit) attackingUnit->unitStat.kills += 1;
+            if (attackingUnit) attackingUnit->unitStat.kills = SaturatingAdd(attackingUnit->unitStat.kills, 1);
         }
     } else {
         flash = 1;
@@ -593,8 +600,8 @@ void Unit::RemoveFromBattle() {
             auto it = gm->characters.find(unitStat.character_id);
             if (it != gm->characters.end()) {
                 // The cost is given back in full.
-                info.spent_violet -= it->second.price_violet;
-                info.spent_sky -= it->second.price_sky;
+                info.spent_violet = SaturatingAdd(info.spent_violet, -int64_t(it->second.price_violet));
+                info.spent_sky = SaturatingAdd(info.spent_sky, -int64_t(it->second.price_sky));
             }
         }
         if (grid) cm->StatPanelUpdate(grid->selected_unit_id);

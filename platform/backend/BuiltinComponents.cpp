@@ -79,7 +79,7 @@ void RegisterBuiltinComponents() {
     ComponentType<Text>("Text", [](auto& t) {
         t.Field("text", &Text::text);
         t.Field("font", &Text::font);
-        t.Field("fontSize", &Text::fontSize);
+        t.Field("fontSize", &Text::fontSize, FieldRange{0, 1000});
         t.Field("color", &Text::color);
         t.Field("lineSpacing", &Text::lineSpacing);
         t.Field("characterSpacing", &Text::characterSpacing);
@@ -108,7 +108,7 @@ void RegisterBuiltinComponents() {
         t.Field("sortingOrder", &SpriteRenderer::sortingOrder);
     });
     ComponentType<Camera>("Camera", [](auto& t) {
-        t.Field("orthographicSize", &Camera::orthographicSize);
+        t.Field("orthographicSize", &Camera::orthographicSize, FieldRange{0.01, 1e4});
         t.Field("backgroundColor", &Camera::backgroundColor);
         t.Field("depth", &Camera::depth);
     });

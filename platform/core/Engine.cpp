@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <set>
 
 #include "platform/core/Registry.h"
+#include "platform/io/Files.h"
 #include "platform/io/Template.h"
 
 namespace platform {
@@ -29,11 +31,18 @@ Engine::Engine(EngineOptions options)
     persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad");
     crashReporter.SetClock(&time.time);
     resources.SetRefusalReporter([this](const std::string& why) { crashReporter.LogException(why); });
+    // A template mended this way is built for every unit it makes: each mend is told once.
+    builder_.SetReporter([this, told = std::set<std::string>()](const std::string& what) mutable {
+        if (told.size() < 1000 && told.insert(what).second) crashReporter.LogException("[Custom Exception] " + what);
+    });
     if (!options_.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options_.dataDir, ec);
         crashReporter.Open(options_.dataDir / "crash-reports.jsonl");
         analytics.Open(options_.dataDir / "analytics.jsonl");
+        if (int n = files::RemoveLeftoverTemporaries(options_.dataDir); n > 0)
+            crashReporter.LogException("removed " + std::to_string(n) + " temporary file" + (n == 1 ? "" : "s") +
+                                       " left by interrupted writes in " + options_.dataDir.string());
         std::string error;
         if (!prefs.Load(options_.dataDir / "prefs.json", &error)) crashReporter.LogException(error);
     }

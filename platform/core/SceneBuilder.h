@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     bool BuildScene(const std::string& name, std::vector<Object*>& roots, std::string& error);
     // A template's object tree with its references resolved; none (error says why) on bad data.
     Object* BuildTemplate(const Template& tmpl, std::string& error, int depth = 0);
+    // Told of every value the builds mend (a number clamped into its field's range).
+    void SetReporter(std::function<void(const std::string&)> reporter) { reporter_ = std::move(reporter); }
 
 private:
     Object* BuildTree(const Json& data, LoadContext& ctx, Transform* parent, std::string& error, int depth);
@@ -31,6 +34,7 @@ private:
 
     Resources& resources_;
     ObjectWorld& world_;
+    std::function<void(const std::string&)> reporter_;
 };
 
 }  // namespace platform

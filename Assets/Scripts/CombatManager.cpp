@@ -1,8 +1,8 @@
 #include "CombatManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <limits>
 
@@ -450,7 +450,8 @@ void CombatManager::StatPanelUpdate(const std::string& unit_id) {
     bool sky = skyLeft >= s.price_sky;
     if (Text* t = VioletCrystalCost.get()) t->text = PriceText(s.price_violet, violet);
     if (Text* t = SkyCrystalCost.get()) t->text = PriceText(s.price_sky, sky);
-    if (Button* deploy = DeployButton.get()) deploy->interactable = violet && sky;
+    // A unit button pressed while the units panel slides away must not bring placing back.
+    if (Button* deploy = DeployButton.get()) deploy->interactable = violet && sky && combatInfo.deploying();
 }
 
 void CombatManager::UpdateTemporaryCrystal() {
@@ -468,14 +469,17 @@ Unit* CombatManager::SummonCharacter(const std::string& id, Vec3 position, const
         ReportOnce("the battle already has " + std::to_string(kMaxUnitsPerBattle) + " units; no more are placed");
         return nullptr;
     }
+    // Only a unit of a side takes its row of the table; one of neither side needs none.
     auto stat = gm->characters.find(id);
-    if (stat == gm->characters.end()) {
+    const bool known = stat != gm->characters.end();
+    auto unknown = [&]() -> Unit* {
         ReportOnce("the character table has no unit '" + id + "'; none is placed");
         return nullptr;
-    }
+    };
     const std::string path = "Prefabs/" + id + "_prefab";
     const Template* tmpl = unit_prefab ? unit_prefab : ResourceLoader::Load<Template>(path);
     if (!tmpl) {
+        if (!known) return unknown();
         const std::string& why = engine().resources.lastError();
         ReportOnce("the unit template '" + path + "' cannot be loaded" + (why.empty() ? "" : ": " + why) +
                    "; none is placed");
@@ -487,6 +491,10 @@ Unit* CombatManager::SummonCharacter(const std::string& id, Vec3 position, const
         ReportOnce("the unit template '" + tmpl->path + "' does not make a unit; none is placed");
         if (obj) Object::Destroy(obj);
         return nullptr;
+    }
+    if (!known && (obj->CompareTag("Ally") || obj->CompareTag("Enemy"))) {
+        Object::Destroy(obj);
+        return unknown();
     }
 
     if (obj->CompareTag("Ally")) {
@@ -559,9 +567,10 @@ std::string CombatManager::FormatFloat(float value) {
     else
         r = fraction == -0.5f ? (even ? whole : whole - 1) : std::ceil(v - 0.5f);
     float result = r / 100.0f;
+    // to_chars ignores the process's locale: the separator is a point in every language.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", double(result));
-    std::string s = buffer;
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, double(result), std::chars_format::fixed, 2);
+    std::string s(buffer, written.ec == std::errc{} ? written.ptr : buffer);
     // "0.##": no trailing zeros, no separator without decimals.
     if (size_t dot = s.find('.'); dot != std::string::npos) {
         size_t end = s.find_last_not_of('0');
@@ -872,8 +881,8 @@ void CombatManager::OpenResultsPanel(bool victory) {
         ShowNumber(EarnedViolet, combatInfo.reward_violet);
         ShowNumber(EarnedSky, combatInfo.reward_sky);
         if (gm) {
-            gm->saveData->violetCrystal += combatInfo.reward_violet;
-            gm->saveData->skyCrystal += combatInfo.reward_sky;
+            gm->saveData->violetCrystal = SaturatingAdd(gm->saveData->violetCrystal, combatInfo.reward_violet);
+            gm->saveData->skyCrystal = SaturatingAdd(gm->saveData->skyCrystal, combatInfo.reward_sky);
         }
         if (Button* home = HomeButton_victory.get()) {
             home->object().SetActive(true);
@@ -898,8 +907,8 @@ void CombatManager::OpenResultsPanel(bool victory) {
     }
     if (gm) {
         GameManager::SaveData& save = *gm->saveData;
-        save.violetCrystal -= combatInfo.spent_violet;
-        save.skyCrystal -= combatInfo.spent_sky;
+        save.violetCrystal = SaturatingAdd(save.violetCrystal, -int64_t(combatInfo.spent_violet));
+        save.skyCrystal = SaturatingAdd(save.skyCrystal, -int64_t(combatInfo.spent_sky));
         // Totals read from a save may already stand at the top of their range.
         auto add = [](int32_t& total, int32_t n) { total = SaturatingAdd(total, n); };
         add(save.spent_violetCrystal, combatInfo.spent_violet);
@@ -943,8 +952,8 @@ void CombatManager::RecoverLostCrystals() {
     }
     if (SoundManager* sound = Sound()) sound->PlayUISound("click");
     if (GameManager* gm = Game()) {
-        gm->saveData->violetCrystal += combatInfo.spent_violet;
-        gm->saveData->skyCrystal += combatInfo.spent_sky;
+        gm->saveData->violetCrystal = SaturatingAdd(gm->saveData->violetCrystal, combatInfo.spent_violet);
+        gm->saveData->skyCrystal = SaturatingAdd(gm->saveData->skyCrystal, combatInfo.spent_sky);
         gm->SaveProgress();
     }
     ShowNumber(EarnedViolet, combatInfo.spent_violet);
@@ -961,12 +970,12 @@ void CombatManager::DevButton(bool victory) {
         GameManager::SaveData& save = *gm->saveData;
         // A defeat whose spending was already refunded is not refunded again.
         if (!recovered) {
-            save.violetCrystal += combatInfo.spent_violet;
-            save.skyCrystal += combatInfo.spent_sky;
+            save.violetCrystal = SaturatingAdd(save.violetCrystal, combatInfo.spent_violet);
+            save.skyCrystal = SaturatingAdd(save.skyCrystal, combatInfo.spent_sky);
         }
         if (victory) {
-            save.violetCrystal -= combatInfo.reward_violet;
-            save.skyCrystal -= combatInfo.reward_sky;
+            save.violetCrystal = SaturatingAdd(save.violetCrystal, -int64_t(combatInfo.reward_violet));
+            save.skyCrystal = SaturatingAdd(save.skyCrystal, -int64_t(combatInfo.reward_sky));
             std::erase(save.clearedStages, currentSceneName);
         }
         recovered = true;

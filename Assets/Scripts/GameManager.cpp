@@ -125,6 +125,7 @@ void GameManager::OnSceneLoaded(const Scene& scene, LoadSceneMode) {
 std::string GameManager::SavePath() { return (Application::persistentDataPath() / "save.json").string(); }
 
 void GameManager::ReadSaveFile() {
+    archivedRecord_ = 0;
     const std::filesystem::path path = SavePath();
     // Anything under the name counts (a folder or a pipe too): it is read, or moved aside.
     if (!files::NameTaken(path)) {
@@ -159,7 +160,9 @@ bool GameManager::SaveNewRecords() {
     do {
         ++n;
     } while (files::NameTaken(RecordPath(n)));
-    return WriteSaveData(*saveData, RecordPath(n));
+    if (!WriteSaveData(*saveData, RecordPath(n))) return false;
+    archivedRecord_ = n;
+    return true;
 }
 
 std::vector<GameManager::SaveData> GameManager::LoadClearedRecords() {
@@ -1113,6 +1116,7 @@ void GameManager::MakeRecords(const SaveData& save) {
 
 void GameManager::ResetProgress(const std::string& notificationKey) {
     saveData = std::make_unique<SaveData>();
+    archivedRecord_ = 0;
     UpgradesPanelUpdate();
     CloseConfirmPanel();
     UpdateDifficulty();
@@ -1150,7 +1154,7 @@ void GameManager::StartNewCampaign() {
     PlayClick();
     // A finished campaign is archived before anything of it is thrown away, also when its
     // save.json is missing; if the record cannot be written, the campaign stays as it is.
-    if (FinishedCampaign() && !SaveNewRecords()) {
+    if (FinishedCampaign() && !ArchiveCampaign()) {
         CloseConfirmPanel();
         return;
     }
@@ -1162,6 +1166,14 @@ void GameManager::StartNewCampaign() {
     Label(ClearProgressButton->object()).text = GetLocalizedText("ClearProgressButton");
     Bind(*ClearProgressButton, "ClearProgressButton", [](GameManager& gm) { gm.OpenConfirmPanel("clear_progress"); });
     Analytics::LogEvent("StartNewCampaign");
+}
+
+bool GameManager::ArchiveCampaign() {
+    // A campaign archived before whose save.json then could not be deleted already has its
+    // record: that one is brought up to date, so the records list it once and miss nothing.
+    if (archivedRecord_ > 0 && files::NameTaken(RecordPath(archivedRecord_)))
+        return WriteSaveData(*saveData, RecordPath(archivedRecord_));
+    return SaveNewRecords();
 }
 
 void GameManager::PrivacySettingsButtonControl(bool on) {

@@ -349,8 +349,11 @@ private:
     std::string SecondLanguageName() const;
     StageData* FindStage(const std::string& id);
     void ResetProgress(const std::string& notificationKey);
+    bool ArchiveCampaign();
     int32_t UpgradePrice(int32_t level) const;
 
     // Set when the character table cannot be read: the run cannot go on without it.
     bool startUpFailed_ = false;
+    // The number of the record file holding the campaign in saveData, 0 while it has none.
+    int archivedRecord_ = 0;
 };

@@ -137,9 +137,15 @@ TEST_F(DesktopWindow, FrameShowsSpritesAndInterfaceWhereTheyBelong) {
             << p.what << " at (" << p.x << ", " << p.y << "): " << Describe(pic.At(p.x, p.y)) << ", expected "
             << Describe(p.expected);
 
-    Rgb grey = pic.At(1050, 140);  // the non-interactable button is greyed, not yellow
-    EXPECT_FALSE(Near(grey, {255, 255, 0}, 60)) << Describe(grey);
-    EXPECT_LT(std::abs(grey.r - grey.b), 80) << "not grey: " << Describe(grey);
+    // The non-interactable button dims its own image, whose colour still shows through; what
+    // lies on it keeps its own colour.
+    Rgb dimmed = pic.At(1000, 140);
+    EXPECT_FALSE(Near(dimmed, {255, 255, 0}, 60)) << Describe(dimmed);
+    EXPECT_GT(dimmed.r, 60) << Describe(dimmed);
+    EXPECT_LT(std::abs(dimmed.r - dimmed.g), 20) << "still yellow: " << Describe(dimmed);
+    EXPECT_LT(dimmed.b, 30) << "still yellow: " << Describe(dimmed);
+    Rgb badge = pic.At(1105, 140);
+    EXPECT_TRUE(Near(badge, {0, 255, 255}, 10)) << "the badge on the button: " << Describe(badge);
 
     // The label: red glyphs in its first half, white ones in its second, nothing red there.
     auto count = [&](int x0, int x1, Rgb colour) {

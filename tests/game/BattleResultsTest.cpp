@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <limits>
 #include <string>
 
 #include "BattleSupport.h"
@@ -289,6 +290,50 @@ TEST_F(EndCheck, NoRefundWithoutADefeat) {
     int violet = b.gm().saveData->violetCrystal;
     b.cm().RecoverLostCrystals();  // after a victory
     EXPECT_EQ(b.gm().saveData->violetCrystal, violet);
+}
+
+// Balances near the 32-bit limit stick at it, in the results, the refund and the replay alike.
+TEST_F(EndCheck, AVictoryNearTheLimitSticksAtItInsteadOfWrapping) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    Begin("Stage_1", [](GameManager::SaveData& s) {
+        s.violetCrystal = kMax - 100;
+        s.skyCrystal = kMax - 100;
+    });
+    ASSERT_GT(info().reward_violet, 100);
+    ASSERT_GT(info().reward_sky, 100);
+    KillAll(false, b.Ally(0));
+    b.h.Step(14);
+    ASSERT_TRUE(b.ResultsShown());
+    EXPECT_EQ(b.gm().saveData->violetCrystal, kMax - info().spent_violet);
+    EXPECT_EQ(b.gm().saveData->skyCrystal, kMax - info().spent_sky);
+    EXPECT_EQ(SavedFile(b)["violetCrystal"], kMax - info().spent_violet);
+    EXPECT_EQ(SavedFile(b)["skyCrystal"], kMax - info().spent_sky);
+}
+
+TEST(BalanceLimit, TheRefundAndTheReplayStickAtTheLimit) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    for (bool replay : {false, true}) {
+        SCOPED_TRACE(replay ? "developer replay" : "refund");
+        Battle b;
+        ASSERT_TRUE(b.Start("Stage_1", Battle::Rich));
+        ASSERT_TRUE(b.DeployType("TankSkyButton"));
+        ASSERT_TRUE(b.Advance());
+        for (const auto& u : b.cm().combatInfo.allies) Battle::Kill(u.get());
+        ASSERT_TRUE(b.FightToResults(10));
+        ASSERT_GT(b.cm().combatInfo.spent_violet, 1);
+        ASSERT_GT(b.cm().combatInfo.spent_sky, 1);
+        // Crystals that came from elsewhere since, up to just below the limit.
+        b.gm().saveData->violetCrystal = kMax - 1;
+        b.gm().saveData->skyCrystal = kMax - 1;
+        if (replay)
+            b.cm().DevButton(false);
+        else
+            ASSERT_TRUE(b.Click("ResultsPanel/RewardAdButton"));
+        EXPECT_EQ(b.gm().saveData->violetCrystal, kMax);
+        EXPECT_EQ(b.gm().saveData->skyCrystal, kMax);
+        EXPECT_EQ(SavedFile(b)["violetCrystal"], kMax);
+        EXPECT_EQ(SavedFile(b)["skyCrystal"], kMax);
+    }
 }
 
 // ---------------------------------------------------------------- developer replay

@@ -195,6 +195,45 @@ TEST_F(CampaignReset, ABlockedRecordWriteLosesNothingAndSaysNothingWasSaved) {
     EXPECT_FALSE(h->FileExists("save.json"));
 }
 
+TEST_F(CampaignReset, ACampaignWhoseSaveCannotBeDeletedIsArchivedOnce) {
+    WriteSave(Finished());
+    Start();
+    Tap("Canvas/NotificationPanel/OkayButton");
+    // save.json turns into a folder with something in it, which no delete removes.
+    fs::remove(h->dataDir() / "save.json");
+    fs::create_directories(h->dataDir() / "save.json" / "held");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        save().upgrade_att = attempt;  // the campaign goes on between the attempts
+        if (attempt == 1)
+            AskForReset();
+        else
+            ASSERT_TRUE(h->Click("Canvas/SettingsPanel/ClearProgress"));
+        ASSERT_TRUE(h->Click("Canvas/ConfirmPanel/YesButton"));
+        EXPECT_EQ(h->CountReports("[Custom Exception] StartNewCampaign: save.json could not be deleted"), attempt)
+            << Describe(h->crashReports());
+        EXPECT_FALSE(h->FileExists("cleared_2.json")) << "a second record of the same campaign";
+        ASSERT_EQ(gm().LoadClearedRecords().size(), 1u);
+        EXPECT_EQ(gm().LoadClearedRecords()[0].upgrade_att, attempt) << "the record holds the campaign as it is";
+        EXPECT_EQ(save().upgrade_att, attempt) << "the progress is kept";
+        EXPECT_FALSE(Active("Canvas/NotificationPanel"));
+        EXPECT_EQ(h->CountEvents("StartNewCampaign"), 0);
+    }
+    // Once the folder is gone the new campaign starts, still with the one record.
+    fs::remove_all(h->dataDir() / "save.json");
+    ASSERT_TRUE(h->Click("Canvas/SettingsPanel/ClearProgress"));
+    ASSERT_TRUE(h->Click("Canvas/ConfirmPanel/YesButton"));
+    EXPECT_EQ(h->CountEvents("StartNewCampaign"), 1);
+    EXPECT_FALSE(h->FileExists("cleared_2.json"));
+    ASSERT_EQ(gm().LoadClearedRecords().size(), 1u);
+    EXPECT_EQ(gm().LoadClearedRecords()[0].upgrade_att, 2);
+    EXPECT_EQ(json::ToJson(save()), json::ToJson(SaveData{}));
+    // The next finished campaign is a campaign of its own.
+    save() = Finished();
+    gm().StartNewCampaign();
+    EXPECT_TRUE(h->FileExists("cleared_2.json"));
+}
+
 TEST_F(CampaignReset, AFinishedCampaignWhoseSaveIsGoneIsArchivedAllTheSame) {
     WriteSave(Finished());
     Start();

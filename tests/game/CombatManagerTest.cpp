@@ -3,8 +3,15 @@
 // without the game's managers.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <locale>
+#include <stdexcept>
+#include <unistd.h>
 
 #include "BattleSupport.h"
 #include "SoundManager.h"
@@ -117,6 +124,63 @@ TEST(FormatFloat, TwoDecimalsTiesToEvenAndAPoint) {
         {0.1f, "0.1"},    {-0.125f, "-0.12"}, {-0.375f, "-0.38"}, {1234.5678f, "1234.57"}, {0.004f, "0"},
         {-0.004f, "0"},   {0.005f, "0"},     {2.675f, "2.68"},   {0, "0"},            {10, "10"},
         {1.05f, "1.05"},  {0.995f, "1"},     {-2, "-2"},
+    };
+    for (auto [value, text] : cases) EXPECT_EQ(CombatManager::FormatFloat(value), text) << value;
+}
+
+// The process's locale switched to one whose decimal separator is a comma, for C and C++
+// formatting alike, and back at the end.
+class CommaLocale {
+public:
+    CommaLocale() {
+        saved_ = std::setlocale(LC_ALL, nullptr);
+        for (const char* name : kNames)
+            if (Use(name)) return;
+        // No such locale installed: build one from the system's locale sources, if it has them.
+        dir_ = std::filesystem::temp_directory_path() / ("vf-locale-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        const std::string command = "localedef -i de_DE -f UTF-8 '" + (dir_ / "de_DE.UTF-8").string() + "' 2>/dev/null";
+        if (std::system(command.c_str()) == 0) {
+            ::setenv("LOCPATH", dir_.c_str(), 1);
+            Use("de_DE.UTF-8");
+        }
+    }
+    ~CommaLocale() {
+        std::locale::global(std::locale::classic());
+        std::setlocale(LC_ALL, saved_.c_str());
+        if (!dir_.empty()) {
+            ::unsetenv("LOCPATH");
+            std::error_code ec;
+            std::filesystem::remove_all(dir_, ec);
+        }
+    }
+    bool active() const { return active_; }
+
+private:
+    static constexpr const char* kNames[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE.utf8", "fr_FR.utf8", "de_DE"};
+    bool Use(const char* name) {
+        if (!std::setlocale(LC_ALL, name) || std::localeconv()->decimal_point[0] != ',') return false;
+        try {
+            std::locale::global(std::locale(name));
+        } catch (const std::runtime_error&) {
+        }
+        return active_ = true;
+    }
+    std::string saved_;
+    std::filesystem::path dir_;
+    bool active_ = false;
+};
+
+TEST(FormatFloat, APointUnderACommaLocaleToo) {
+    CommaLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << "no locale with a decimal comma can be set or built here (scripts/bootstrap installs "
+                        "locales-all)";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    ASSERT_STREQ(probe, "1,5") << "the C library formats with a comma now";
+    const std::pair<float, const char*> cases[] = {
+        {1.5f, "1.5"}, {0.125f, "0.12"}, {2, "2"}, {1.2f, "1.2"}, {-0.375f, "-0.38"}, {1234.5678f, "1234.57"},
     };
     for (auto [value, text] : cases) EXPECT_EQ(CombatManager::FormatFloat(value), text) << value;
 }
@@ -248,6 +312,21 @@ TEST(Deployment, CountersIgnoreEnemiesAndANeutralTemplateIsNotRegistered) {
     ASSERT_TRUE(u);
     EXPECT_EQ(info.enemies.size(), enemies);
     EXPECT_TRUE(info.allies.empty());
+    EXPECT_EQ(b.bars().bars.size(), bars);
+
+    // Such a template needs no row in the character table; a side's template does.
+    const Template* neutral = ResourceLoader::Load<Template>("Prefabs/neutral_prefab");
+    Unit* stray = b.cm().SummonCharacter("stray", {2, 1, 0}, neutral);
+    ASSERT_TRUE(stray);
+    EXPECT_EQ(stray->transform().position(), (Vec3{2, 1, 0}));
+    EXPECT_EQ(b.h.CountReports("stray"), 0) << battle::Describe(b.h.crashReports());
+    size_t objects = b.h.engine().objects().size();
+    for (const char* side : {"Prefabs/robot_purple_club_prefab", "Prefabs/rhino_small_prefab"})
+        EXPECT_EQ(b.cm().SummonCharacter("stray", {0, 0, 0}, ResourceLoader::Load<Template>(side)), nullptr) << side;
+    EXPECT_EQ(b.h.CountReports("[Custom Exception] the character table has no unit 'stray'"), 1);
+    b.h.Step();
+    EXPECT_EQ(b.h.engine().objects().size(), objects);
+    EXPECT_EQ(info.allies.size() + info.enemies.size(), enemies);
     EXPECT_EQ(b.bars().bars.size(), bars);
 }
 
@@ -444,6 +523,19 @@ TEST_F(PanelTest, TheAdvanceButtonStartsTheBattleOnceAndItsButtonsStayOff) {
     EXPECT_EQ(MenuPos(), menu);
     EXPECT_EQ(info.allies.size(), 1u);
     EXPECT_FALSE(cm().ConfirmPanel->activeSelf());
+}
+
+TEST_F(PanelTest, AUnitButtonPressedAfterAdvanceLeavesTheDeployButtonOff) {
+    ASSERT_TRUE(b.Click("MenuPanel/AdvanceButton"));
+    // The units panel is still on its way out: its buttons can be pressed for a few frames.
+    b.h.Step();
+    ASSERT_TRUE(b.Select("RobotPurpleRifleButton"));
+    EXPECT_EQ(b.grid().selected_unit_id, "robot_purple_rifle");
+    EXPECT_FALSE(cm().DeployButton->interactable);
+    b.h.StepSeconds(0.6f);
+    cm().SelectUnit("robot_purple_club", b.h.Get<Image>("Canvas/UnitsPanel/RobotPurpleClubButton"));
+    EXPECT_FALSE(cm().DeployButton->interactable);
+    EXPECT_EQ(cm().combatInfo.allies.size(), 1u);
 }
 
 TEST(BattlePanels, WithoutAlliesTheBattleCannotStart) {

@@ -3,15 +3,13 @@
 
 namespace platform {
 
-// How a button shows its state on its graphics (and those under it).
+// How a button shows its state on its graphics.
 struct ButtonLook {
+    // Pressed: the button and everything on it darken.
     static constexpr Color kPressedTint{0.7f, 0.7f, 0.7f, 1};
-    // Not interactable: most of the colour gone, darker and fainter.
-    static Color Greyed(Color c) {
-        float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-        auto toward = [grey](float v) { return (v + (grey - v) * 0.85f) * 0.8f; };
-        return {toward(c.r), toward(c.g), toward(c.b), c.a * 0.7f};
-    }
+    // Not interactable: only the button's own image dims, keeping its hue, so colours the game
+    // gives it (and whatever lies on it) still read as they are.
+    static constexpr Color kDisabledTint{0.55f, 0.55f, 0.55f, 0.85f};
 };
 
 }  // namespace platform

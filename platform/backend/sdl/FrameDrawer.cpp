@@ -62,7 +62,7 @@ void FrameDrawer::Draw(Engine& engine) {
         if (a->isWorldSpace() != b->isWorldSpace()) return a->isWorldSpace();
         return a->sortingOrder < b->sortingOrder;
     });
-    for (Canvas* c : canvases_) DrawCanvas(*c, c->object(), screen, c->ScaleFactor(screen), Color{}, false);
+    for (Canvas* c : canvases_) DrawCanvas(*c, c->object(), screen, c->ScaleFactor(screen), Color{});
 }
 
 void FrameDrawer::DrawWorld(Engine& engine, int screenH) {
@@ -99,22 +99,15 @@ void FrameDrawer::DrawWorld(Engine& engine, int screenH) {
         Copy(renderer_, tex->texture, nullptr, dst, s->color, f);
         float flash = Clamp01(s->propertyBlock().GetFloat(hitFlashId_, 0));
         if (flash > 0)
-            if (SDL_Texture* white = sprites_.Get(*s->sprite, SpriteTextures::Variant::Silhouette))
+            if (SDL_Texture* white = sprites_.Silhouette(*s->sprite))
                 Copy(renderer_, white, nullptr, dst, {1, 1, 1, flash * s->color.a}, f);
     }
 }
 
-void FrameDrawer::DrawImage(const Image& image, SDL_FRect dst, float scale, Color tint, bool greyed) {
+void FrameDrawer::DrawImage(const Image& image, SDL_FRect dst, float scale, Color tint) {
     Color c = Multiply(image.color, tint);
-    if (greyed) c = ButtonLook::Greyed(c);
     if (c.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
-    const SpriteTextures::Entry* found = image.sprite ? sprites_.Get(*image.sprite) : nullptr;
-    std::optional<SpriteTextures::Entry> tex;
-    if (found) {
-        tex = *found;
-        if (greyed)
-            if (SDL_Texture* grey = sprites_.Get(*image.sprite, SpriteTextures::Variant::Grey)) tex->texture = grey;
-    }
+    const SpriteTextures::Entry* tex = image.sprite ? sprites_.Get(*image.sprite) : nullptr;
     if (image.type == Image::Type::Filled) {
         float fill = Clamp01(image.fillAmount);
         dst.w *= fill;
@@ -152,25 +145,26 @@ void FrameDrawer::DrawImage(const Image& image, SDL_FRect dst, float scale, Colo
         }
 }
 
-void FrameDrawer::DrawCanvas(Canvas& canvas, Object& o, Vec2 screen, float scale, Color tint, bool greyed) {
+void FrameDrawer::DrawCanvas(Canvas& canvas, Object& o, Vec2 screen, float scale, Color tint) {
     if (!o.activeInHierarchy()) return;
     Rect r = canvas.ScreenRect(o.transform(), screen);
     SDL_FRect dst{r.x, screen.y - r.yMax(), r.width, r.height};
+    Color imageTint = tint;
     if (auto* b = o.GetComponent<Button>(); b && b->enabled()) {
-        if (!b->interactable) greyed = true;
-        else if (b->isPressed()) tint = Multiply(tint, ButtonLook::kPressedTint);
+        if (!b->interactable) imageTint = Multiply(tint, ButtonLook::kDisabledTint);
+        else if (b->isPressed()) imageTint = tint = Multiply(tint, ButtonLook::kPressedTint);
     }
     for (auto& c : o.components()) {
         if (!c->enabled()) continue;
-        if (auto* image = dynamic_cast<const Image*>(c.get())) DrawImage(*image, dst, scale, tint, greyed);
-        else if (auto* text = dynamic_cast<const Text*>(c.get())) texts_.Draw(*text, dst, scale, tint, greyed);
+        if (auto* image = dynamic_cast<const Image*>(c.get())) DrawImage(*image, dst, scale, imageTint);
+        else if (auto* text = dynamic_cast<const Text*>(c.get())) texts_.Draw(*text, dst, scale, tint);
     }
     bool masks = o.GetComponent<RectMask2D>() != nullptr && o.GetComponent<RectMask2D>()->enabled();
     if (masks) {
         int x0 = int(std::floor(dst.x)), y0 = int(std::floor(dst.y));
         PushClip({x0, y0, int(std::ceil(dst.x + dst.w)) - x0, int(std::ceil(dst.y + dst.h)) - y0});
     }
-    for (Transform* child : o.transform().children()) DrawCanvas(canvas, child->object(), screen, scale, tint, greyed);
+    for (Transform* child : o.transform().children()) DrawCanvas(canvas, child->object(), screen, scale, tint);
     if (masks) PopClip();
 }
 

@@ -27,9 +27,9 @@ public:
 
 private:
     void DrawWorld(Engine& engine, int screenH);
-    // tint multiplies colours; greyed: under a button that is not interactable.
-    void DrawCanvas(Canvas& canvas, Object& o, Vec2 screen, float scale, Color tint, bool greyed);
-    void DrawImage(const Image& image, SDL_FRect dst, float scale, Color tint, bool greyed);
+    // tint multiplies colours.
+    void DrawCanvas(Canvas& canvas, Object& o, Vec2 screen, float scale, Color tint);
+    void DrawImage(const Image& image, SDL_FRect dst, float scale, Color tint);
     void PushClip(SDL_Rect r);
     void PopClip();
 

@@ -12,7 +12,6 @@ SpriteTextures::~SpriteTextures() {
     for (auto& [sprite, e] : entries_) {
         if (e.texture) SDL_DestroyTexture(e.texture);
         if (e.silhouette) SDL_DestroyTexture(e.silhouette);
-        if (e.grey) SDL_DestroyTexture(e.grey);
         if (e.pixels) SDL_FreeSurface(e.pixels);
     }
 }
@@ -68,26 +67,18 @@ const SpriteTextures::Entry* SpriteTextures::Get(const Sprite& sprite) {
     return it->second.texture ? &it->second : nullptr;
 }
 
-SDL_Texture* SpriteTextures::Get(const Sprite& sprite, Variant variant) {
+SDL_Texture* SpriteTextures::Silhouette(const Sprite& sprite) {
     auto it = entries_.find(&sprite);
     if (it == entries_.end() || !it->second.texture) return nullptr;
     Entry& e = it->second;
-    SDL_Texture*& made = variant == Variant::Silhouette ? e.silhouette : e.grey;
+    SDL_Texture*& made = e.silhouette;
     if (made) return made;
     SDL_Surface* copy = SDL_DuplicateSurface(e.pixels);
     if (!copy) return nullptr;
     SDL_LockSurface(copy);
     for (int y = 0; y < copy->h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(copy->pixels) + y * copy->pitch);
-        for (int x = 0; x < copy->w; ++x) {
-            uint32_t v = row[x];  // ARGB
-            if (variant == Variant::Silhouette) {
-                row[x] = v | 0x00FFFFFFu;
-                continue;
-            }
-            uint32_t l = (((v >> 16) & 255) * 77 + ((v >> 8) & 255) * 150 + (v & 255) * 29) >> 8;
-            row[x] = (v & 0xFF000000u) | (l << 16) | (l << 8) | l;
-        }
+        for (int x = 0; x < copy->w; ++x) row[x] |= 0x00FFFFFFu;  // ARGB: white, alpha kept
     }
     SDL_UnlockSurface(copy);
     made = SDL_CreateTextureFromSurface(renderer_, copy);

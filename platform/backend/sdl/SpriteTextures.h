@@ -9,8 +9,8 @@
 
 namespace platform {
 
-// Decoded sprite images, one texture per sprite for the engine's life, plus variants made on
-// first use: a white silhouette for the hit flash and a grey copy for disabled buttons. An SVG is rasterized above its nominal size
+// Decoded sprite images, one texture per sprite for the engine's life, plus a white
+// silhouette for the hit flash made on first use. An SVG is rasterized above its nominal size
 // so that it stays sharp when the battle camera zooms in.
 class SpriteTextures {
 public:
@@ -20,8 +20,7 @@ public:
     struct Entry {
         SDL_Texture* texture = nullptr;
         SDL_Texture* silhouette = nullptr;
-        SDL_Texture* grey = nullptr;
-        SDL_Surface* pixels = nullptr;  // the decoded image, for the variants
+        SDL_Surface* pixels = nullptr;  // the decoded image, for the silhouette
         int width = 0, height = 0;
     };
 
@@ -33,8 +32,8 @@ public:
 
     // None (reported once) when the file cannot be decoded.
     const Entry* Get(const Sprite& sprite);
-    enum class Variant { Silhouette, Grey };
-    SDL_Texture* Get(const Sprite& sprite, Variant variant);
+    // The sprite's shape in white, its alpha kept; none when the sprite has no texture.
+    SDL_Texture* Silhouette(const Sprite& sprite);
 
 private:
     Entry Decode(const Sprite& sprite);

@@ -2,7 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "platform/backend/sdl/ButtonLook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -263,7 +262,7 @@ void TextRenderer::DrawString(TTF_Font* font, const std::string& s, float x, flo
     });
 }
 
-void TextRenderer::Draw(const Text& text, SDL_FRect rect, float scale, Color tint, bool greyed) {
+void TextRenderer::Draw(const Text& text, SDL_FRect rect, float scale, Color tint) {
     if (text.text.empty()) return;
     int pixelSize = std::max(1, int(std::lround(text.fontSize * scale)));
     TTF_Font* font = FontFor(text.font, pixelSize);
@@ -276,7 +275,6 @@ void TextRenderer::Draw(const Text& text, SDL_FRect rect, float scale, Color tin
         float x = rect.x + (column == 0 ? 0 : column == 1 ? (rect.w - line.width) / 2 : rect.w - line.width);
         for (const Piece& p : line.pieces) {
             Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a};
-            if (greyed) c = ButtonLook::Greyed(c);
             if (c.a > 0) DrawString(font, p.text, std::round(x + p.x), std::round(y), c, layout.characterSpacing);
         }
         y += layout.lineHeight;

@@ -31,8 +31,8 @@ public:
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     // screen: the text's rectangle in pixels with a top-left origin; scale: canvas units to
-    // pixels; tint multiplies every run's colour; greyed: under a button that is not interactable.
-    void Draw(const Text& text, SDL_FRect screen, float scale, Color tint, bool greyed);
+    // pixels; tint multiplies every run's colour.
+    void Draw(const Text& text, SDL_FRect screen, float scale, Color tint);
     // Font file behind a family through fontconfig (empty when fontconfig finds nothing).
     struct FontFile {
         std::string path;

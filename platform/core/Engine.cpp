@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <set>
 
 #include "platform/core/Registry.h"
@@ -32,8 +33,8 @@ Engine::Engine(EngineOptions options)
     crashReporter.SetClock(&time.time);
     resources.SetRefusalReporter([this](const std::string& why) { crashReporter.LogException(why); });
     // A template mended this way is built for every unit it makes: each mend is told once.
-    builder_.SetReporter([this, told = std::set<std::string>()](const std::string& what) mutable {
-        if (told.size() < 1000 && told.insert(what).second) crashReporter.LogException("[Custom Exception] " + what);
+    builder_.SetReporter([this, told = std::make_shared<std::set<std::string>>()](const std::string& what) {
+        if (told->size() < 1000 && told->insert(what).second) crashReporter.LogException("[Custom Exception] " + what);
     });
     if (!options_.dataDir.empty()) {
         std::error_code ec;

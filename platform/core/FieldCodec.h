@@ -96,7 +96,7 @@ bool VectorShape(const Json& j) {
 }
 inline std::string Number(double v) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.9g", v);
+    std::snprintf(buffer, sizeof buffer, "%.10g", v);
     return buffer;
 }
 }  // namespace codec_detail
@@ -155,7 +155,7 @@ std::string ReadInRange(const Json& j, LoadContext& ctx, T& out, FieldRange rang
             }
             auto clamped = ClampToRange(d, range);
             if (clamped) *c = float(*clamped);
-            mended += (mended.empty() ? "" : ", ") + std::string("[") + std::to_string(i) + "] " + j[i].dump() +
+            mended += (mended.empty() ? "" : ", ") + std::string("[") + std::to_string(i) + "] " + Number(d) +
                       (clamped ? " becomes " + Number(*clamped) : " is not a number; kept " + Number(*c));
         }
         if (!mended.empty())
@@ -171,7 +171,7 @@ std::string ReadInRange(const Json& j, LoadContext& ctx, T& out, FieldRange rang
             return FieldCodec<T>::Read(j, ctx, out);
         auto clamped = ClampToRange(d, range);
         if (clamped) out = static_cast<T>(*clamped);
-        ctx.ReportMended(field, j.dump() + " is outside " + Number(range.min) + ".." + Number(range.max) + "; " +
+        ctx.ReportMended(field, Number(d) + " is outside " + Number(range.min) + ".." + Number(range.max) + "; " +
                                     (clamped ? Number(*clamped) + " is used" : "kept " + Number(double(out))));
         return {};
     }

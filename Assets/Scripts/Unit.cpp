@@ -78,10 +78,15 @@ void Report(const std::string& what) { CrashReports::LogException("[Custom Excep
 
 // The same ranges as the fields themselves: what the grid plans with is what a unit gets.
 template <class T>
-void ReadNumber(const Json& component, const char* name, T& out, FieldRange range) {
+void ReadNumber(const Template& from, const Json& component, const char* name, T& out, FieldRange range) {
     auto it = component.find(name);
     if (it == component.end() || !it->is_number()) return;
-    if (auto v = ClampToRange(it->get<double>(), range)) out = static_cast<T>(*v);
+    const double d = it->get<double>();
+    auto v = ClampToRange(d, range);
+    if (v) out = static_cast<T>(*v);
+    if (!v || *v != d)
+        Report("the unit template '" + from.path + "' field '" + name + "': " + it->dump() + " is outside its range; " +
+               std::to_string(out) + " is used");
 }
 
 }  // namespace
@@ -93,10 +98,10 @@ Unit::TemplateValues Unit::ReadTemplateValues(const Template& unitTemplate) {
     if (components == data.end() || !components->is_array()) return values;
     for (const Json& c : *components) {
         if (!c.is_object() || c.value("type", "") != "Unit") continue;
-        ReadNumber(c, "width", values.width, kCellsRange);
-        ReadNumber(c, "height", values.height, kCellsRange);
-        ReadNumber(c, "adjust_x", values.adjust_x, kAdjustRange);
-        ReadNumber(c, "adjust_y", values.adjust_y, kAdjustRange);
+        ReadNumber(unitTemplate, c, "width", values.width, kCellsRange);
+        ReadNumber(unitTemplate, c, "height", values.height, kCellsRange);
+        ReadNumber(unitTemplate, c, "adjust_x", values.adjust_x, kAdjustRange);
+        ReadNumber(unitTemplate, c, "adjust_y", values.adjust_y, kAdjustRange);
         break;
     }
     return values;

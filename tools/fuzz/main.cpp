@@ -280,21 +280,29 @@ const char* MutationName(Mutation m) {
 
 const char* const kPlaceholder = "\x01placeholder\x01";
 
-// Replaces one random value of the document with a placeholder string and returns the text
-// with that placeholder's quoted form, ready for a textual replacement of any size; `old`
-// gets the value it replaced.
-std::string WithPlaceholder(const Json& doc, std::mt19937_64& rng, bool numbersOnly, bool pretty, Json* old = nullptr) {
-    std::vector<Json::json_pointer> nodes;
+// Visits every value of the document with its pointer, parents before children.
+template <class F>
+void Walk(const Json& doc, F visit) {
     std::vector<std::pair<Json::json_pointer, const Json*>> stack{{Json::json_pointer(), &doc}};
     while (!stack.empty()) {
         auto [ptr, v] = stack.back();
         stack.pop_back();
-        if (!ptr.empty() && (!numbersOnly || v->is_number())) nodes.push_back(ptr);
+        visit(ptr, *v);
         if (v->is_object())
             for (auto it = v->begin(); it != v->end(); ++it) stack.push_back({ptr / it.key(), &*it});
         else if (v->is_array())
             for (size_t i = 0; i < v->size(); ++i) stack.push_back({ptr / i, &(*v)[i]});
     }
+}
+
+// Replaces one random value of the document with a placeholder string and returns the text
+// with that placeholder's quoted form, ready for a textual replacement of any size; `old`
+// gets the value it replaced.
+std::string WithPlaceholder(const Json& doc, std::mt19937_64& rng, bool numbersOnly, bool pretty, Json* old = nullptr) {
+    std::vector<Json::json_pointer> nodes;
+    Walk(doc, [&](const Json::json_pointer& ptr, const Json& v) {
+        if (!ptr.empty() && (!numbersOnly || v.is_number())) nodes.push_back(ptr);
+    });
     Json copy = doc;
     if (nodes.empty()) {
         copy["x"] = kPlaceholder;
@@ -340,16 +348,9 @@ const char* const kSemanticNumbers[] = {"100000", "3000", "65", "-1", "-100000",
 // position or size) becomes a value of kSemanticNumbers.
 std::string SemanticMutation(const Json& doc, std::mt19937_64& rng, std::string& what) {
     std::vector<Json::json_pointer> numbers;
-    std::vector<std::pair<Json::json_pointer, const Json*>> stack{{Json::json_pointer(), &doc}};
-    while (!stack.empty()) {
-        auto [ptr, v] = stack.back();
-        stack.pop_back();
-        if (v->is_number()) numbers.push_back(ptr);
-        if (v->is_object())
-            for (auto it = v->begin(); it != v->end(); ++it) stack.push_back({ptr / it.key(), &*it});
-        else if (v->is_array())
-            for (size_t i = 0; i < v->size(); ++i) stack.push_back({ptr / i, &(*v)[i]});
-    }
+    Walk(doc, [&](const Json::json_pointer& ptr, const Json& v) {
+        if (v.is_number()) numbers.push_back(ptr);
+    });
     std::string text = doc.dump(2);
     if (numbers.empty()) return text;
     Json copy = doc;
@@ -385,16 +386,9 @@ std::string SemanticMutation(const Json& doc, std::mt19937_64& rng, std::string&
 // controller with its states repeated.
 std::string RepeatedMutation(const Json& doc, std::mt19937_64& rng, std::string& what) {
     std::vector<Json::json_pointer> arrays;
-    std::vector<std::pair<Json::json_pointer, const Json*>> stack{{Json::json_pointer(), &doc}};
-    while (!stack.empty()) {
-        auto [ptr, v] = stack.back();
-        stack.pop_back();
-        if (v->is_array() && !v->empty()) arrays.push_back(ptr);
-        if (v->is_object())
-            for (auto it = v->begin(); it != v->end(); ++it) stack.push_back({ptr / it.key(), &*it});
-        else if (v->is_array())
-            for (size_t i = 0; i < v->size(); ++i) stack.push_back({ptr / i, &(*v)[i]});
-    }
+    Walk(doc, [&](const Json::json_pointer& ptr, const Json& v) {
+        if (v.is_array() && !v.empty()) arrays.push_back(ptr);
+    });
     Json copy = doc;
     if (arrays.empty()) return copy.dump(2);
     // The top-level lists most of the time: the objects of a scene, the states of a controller.
@@ -867,14 +861,13 @@ void Prepare(Case& c, const Options& o, const std::string& pristineRes) {
     fs::remove_all(DataDir(c), ec);
     fs::create_directories(DataDir(c));
     // The resource copy of the slot: put back the file the previous case mutated.
-    for (Kind k : kAllKinds) {
-        if (InData(k)) continue;
-        for (const auto& name : TargetNames(k)) {
-            fs::path f = ResDir(c) / name;
-            fs::remove_all(f, ec);
-            fs::copy_file(fs::path(pristineRes) / name, f, ec);
-        }
+    static std::map<fs::path, std::string> lastMutated;  // per slot: the resource to put back
+    if (auto it = lastMutated.find(c.dir); it != lastMutated.end()) {
+        fs::path f = ResDir(c) / it->second;
+        fs::remove_all(f, ec);
+        fs::copy_file(fs::path(pristineRes) / it->second, f, ec);
     }
+    if (!InData(c.kind)) lastMutated[c.dir] = TargetName(c.kind, c.index);
     const fs::path data = DataDir(c);
     WriteText(data / "save.json", platform::json::ToJson(Fights(c.kind) ? BattleSave() : BaselineSave(123)));
     WriteText(data / "crash-reports.jsonl", kCrashLogText);

@@ -1,21 +1,80 @@
 #include "AllocationCounter.h"
 
-#include <atomic>
+#include <box2d/b2_settings.h>
+#include <malloc.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 
+// The counter sits under the whole malloc family, so what the C++ runtime, the standard library
+// and the shared libraries (Box2D among them) take from the heap is counted as well, aligned
+// operator new included. Only the benchmark's own thread counts: the services' worker threads
+// allocate on their own schedule. Sanitizer builds keep their own allocator and count nothing.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+}
+
 namespace {
-std::atomic<long> gHeapAllocations{0};
+// Initial-exec TLS of the executable itself: reading it never allocates.
+thread_local long tHeapAllocations = 0;
+thread_local long tBox2DAllocations = 0;
 }  // namespace
 
-long bench::HeapAllocations() { return gHeapAllocations.load(std::memory_order_relaxed); }
+long bench::HeapAllocations() { return tHeapAllocations; }
+long bench::Box2DAllocations() { return tBox2DAllocations; }
+bool bench::CountingAllocations() { return true; }
 
-// Kept out of line: inlined into a caller, g++ would pair the malloc and free it sees against
-// the new and delete and warn.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+extern "C" {
+void* malloc(size_t size) {
+    ++tHeapAllocations;
+    return __libc_malloc(size);
 }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void* calloc(size_t n, size_t size) {
+    ++tHeapAllocations;
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t size) {
+    ++tHeapAllocations;
+    return __libc_realloc(p, size);
+}
+void* memalign(size_t alignment, size_t size) {
+    ++tHeapAllocations;
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(size_t alignment, size_t size) {
+    ++tHeapAllocations;
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, size_t alignment, size_t size) {
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1))) return EINVAL;
+    ++tHeapAllocations;
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+void free(void* p) { __libc_free(p); }
+}
+
+// Every heap block Box2D takes goes through this one function of its library (its block and
+// stack allocators grow through it), so replacing it here tells Box2D's share apart.
+void* b2Alloc_Default(int32 size) {
+    ++tBox2DAllocations;
+    return std::malloc(size_t(size));
+}
+void b2Free_Default(void* mem) { std::free(mem); }
+
+#else
+
+long bench::HeapAllocations() { return 0; }
+long bench::Box2DAllocations() { return 0; }
+bool bench::CountingAllocations() { return false; }
+
+#endif

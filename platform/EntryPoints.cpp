@@ -1,5 +1,7 @@
 #include "platform/EntryPoints.h"
 
+#include "platform/services/CustomException.h"
+
 namespace platform {
 
 float Random::Range(float min, float max) { return Engine::Current().random.Range(min, max); }
@@ -24,6 +26,10 @@ void Prefs::Save() {
 }
 
 void CrashReports::LogException(const std::string& message) { Engine::Current().crashReporter.LogException(message); }
+void CrashReports::Report(std::string_view what, std::string_view why) { ReportCustomException(what, why); }
+void CrashReports::ReportOnce(std::string_view what, std::string_view why) {
+    Engine::Current().crashReporter.ReportOnce(CustomExceptionMessage(what, why));
+}
 void CrashReports::SetReportUncaughtExceptionsAsFatal(bool v) {
     Engine::Current().crashReporter.SetUncaughtExceptionsFatal(v);
 }

@@ -18,6 +18,7 @@ struct Time {
     static float time() { return float(Engine::Current().time.time); }
     static float fixedDeltaTime() { return TimeState::kFixedDeltaTime; }
     static int64_t frameCount() { return Engine::Current().time.frameCount; }
+    static bool inUpdate() { return Engine::Current().time.inUpdate; }
 };
 
 struct SceneManager {
@@ -71,6 +72,10 @@ struct Prefs {
 // The current engine's crash reporter.
 struct CrashReports {
     static void LogException(const std::string& message);
+    // "[Custom Exception] <what>: <why>" as a non-fatal report (see CustomException.h).
+    static void Report(std::string_view what, std::string_view why = {});
+    // The same, the first time it comes since the last scene load.
+    static void ReportOnce(std::string_view what, std::string_view why = {});
     static void SetReportUncaughtExceptionsAsFatal(bool v);
 };
 

@@ -12,13 +12,16 @@
 #include "HPBar.h"
 #include "HPBarManager.h"
 #include "ProjectilePool.h"
+#include "OwnUnits.h"
 #include "SoundManager.h"
+#include "StageLayouts.h"
 #include "Unit.h"
 #include "platform/EntryPoints.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/io/Template.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/ui/InterfaceKit.h"
 
 using namespace platform;
 
@@ -35,7 +38,7 @@ const ComponentType<CombatManager> kCombatManagerType("CombatManager", [](auto& 
 });
 
 // The stat panel shows upgrade bonuses up to this level, whatever the game's own cap.
-constexpr int kShownLevelCap = 5;
+constexpr int kShownLevelCap = units::kMaxUpgrade;
 const char* const kBonusOpen = " <color=#00AA32>(";
 const char* const kBonusClose = ")</color>";
 
@@ -47,11 +50,6 @@ long long Whole(float v) {
 }
 
 std::string WholeText(float v) { return std::to_string(Whole(v)); }
-
-// A price against a balance: plain when covered, red when not.
-std::string PriceText(int32_t price, bool affordable) {
-    return affordable ? std::to_string(price) : "<color=#FF6767>" + std::to_string(price) + "</color>";
-}
 
 // The device's local date, "yyyy-MM-dd".
 std::string LocalDate() {
@@ -67,21 +65,32 @@ void SetAlpha(Image* image, float alpha) {
     if (image) image->color.a = alpha;
 }
 
-// One slide of a panel's anchored position over half a second, eased out.
-struct PanelSlide {
-    static constexpr float kDuration = 0.5f;
-    Vec2 start;
-    Vec2 target;
-    float t = 0;
-
-    void Step(Transform& rt) {
-        t += Time::deltaTime();
-        float u = 1 - t / kDuration;
-        float k = std::clamp(1 - u * u * u, 0.0f, 1.0f);
-        rt.anchoredPosition = start + (target - start) * k;
-    }
-    bool Done() const { return t >= kDuration; }
+// The battle's and the save's counters of each own type, in the order of units::kOwnUnits.
+struct OwnTypeCounters {
+    int32_t CombatManager::CombatInfo::*deployed;
+    int32_t GameManager::SaveData::*deployedTotal;
+    int32_t GameManager::SaveData::*lost;
+    int32_t GameManager::SaveData::*kills;
 };
+using Info = CombatManager::CombatInfo;
+using Save = GameManager::SaveData;
+const OwnTypeCounters kOwnTypeCounters[] = {
+    {&Info::deployed_robot_purple_club, &Save::deployed_robot_purple_club, &Save::lost_robot_purple_club,
+     &Save::kills_robot_purple_club},
+    {&Info::deployed_robot_purple_rifle, &Save::deployed_robot_purple_rifle, &Save::lost_robot_purple_rifle,
+     &Save::kills_robot_purple_rifle},
+    {&Info::deployed_robot_sky_fist, &Save::deployed_robot_sky_fist, &Save::lost_robot_sky_fist,
+     &Save::kills_robot_sky_fist},
+    {&Info::deployed_tank_purple, &Save::deployed_tank_purple, &Save::lost_tank_purple, &Save::kills_tank_purple},
+    {&Info::deployed_tank_sky, &Save::deployed_tank_sky, &Save::lost_tank_sky, &Save::kills_tank_sky},
+};
+static_assert(std::size(kOwnTypeCounters) == std::size(units::kOwnUnits));
+
+const OwnTypeCounters* CountersOf(const std::string& id) {
+    for (int i = 0; i < units::kOwnUnitCount; ++i)
+        if (id == units::kOwnUnits[i].id) return &kOwnTypeCounters[i];
+    return nullptr;
+}
 
 struct PicturePlace {
     const char* ids[2];
@@ -118,20 +127,16 @@ void PlacePicture(Transform* rt, const std::string& id, const PicturePlace (&tab
 
 // ---------------------------------------------------------------- shared managers and reports
 
-void CombatManager::ReportOnce(const std::string& what) {
-    if (reported_.insert(what).second) CrashReports::LogException("[Custom Exception] " + what);
-}
-
 GameManager* CombatManager::Game() {
     GameManager* gm = GameManager::Instance.get();
     if (gm && gm->saveData) return gm;
-    ReportOnce("the battle has no game manager (the game starts in 'Main'); nothing is deployed or placed");
+    CrashReports::ReportOnce("the battle has no game manager (the game starts in 'Main'); nothing is deployed or placed");
     return nullptr;
 }
 
 SoundManager* CombatManager::Sound() {
     if (SoundManager* sound = SoundManager::Instance.get()) return sound;
-    ReportOnce("the battle has no sound manager (the game starts in 'Main'); it stays silent");
+    CrashReports::ReportOnce("the battle has no sound manager (the game starts in 'Main'); it stays silent");
     return nullptr;
 }
 
@@ -154,16 +159,17 @@ void CombatManager::Start() {
     GameManager* gm = Game();
     if (gm) gm->ChangeFontsInScene();
     canvas_ = Object::FindWithTag("Canvas");
-    if (!canvas_) ReportOnce("the battle screen has no object tagged 'Canvas'");
+    if (!canvas_) CrashReports::ReportOnce("the battle screen has no object tagged 'Canvas'");
 
     HPBar_green_prefab = ResourceLoader::Load<Template>("Prefabs/HPBar_green");
     HPBar_red_prefab = ResourceLoader::Load<Template>("Prefabs/HPBar_red");
     if (!HPBar_green_prefab || !HPBar_red_prefab)
-        ReportOnce("the HP-bar templates 'Prefabs/HPBar_green' and 'Prefabs/HPBar_red' cannot both be loaded");
+        CrashReports::ReportOnce("the HP-bar templates 'Prefabs/HPBar_green' and 'Prefabs/HPBar_red' cannot both be loaded");
 
     FindInterface();
-    if (!ProjectilePool::Instance) ReportOnce("the battle scene has no ProjectilePool; hits and explosions are not shown");
+    if (!ProjectilePool::Instance) CrashReports::ReportOnce("the battle scene has no ProjectilePool; hits and explosions are not shown");
 
+    // In the order of units::kOwnUnits; the first is chosen at the start.
     UnitButtonImages = {RobotPurpleClub, RobotPurpleRifle, RobotSkyFist, TankPurple, TankSky};
     for (const auto& image : UnitButtonImages)
         if (image.get() != RobotPurpleClub.get()) SetAlpha(image.get(), 0);
@@ -180,150 +186,105 @@ void CombatManager::Start() {
     buttons = {CloseUnitInfoPanelButton, DeployButton, AdvanceButton, RetreatButton};
 }
 
-template <class T>
-Ref<T> CombatManager::Lookup(const Ref<Object>& parent, const char* parentName, const char* child) {
-    Object* p = parent.get();
-    if (!p) return nullptr;  // the parent's absence was reported already
-    Transform* t = p->transform().Find(child);
-    if (!t) {
-        ReportOnce(std::string("the battle screen has no '") + parentName + "/" + child + "'");
-        return nullptr;
-    }
-    if constexpr (std::is_same_v<T, Object>) {
-        return &t->object();
-    } else {
-        T* c = t->object().template GetComponent<T>();
-        if (!c)
-            ReportOnce(std::string("the battle screen's '") + parentName + "/" + child +
-                       "' lacks the component it needs");
-        return c;
-    }
-}
-
-Ref<Object> CombatManager::LookupPanel(const Ref<Object>& parent, const char* child) {
-    return Lookup<Object>(parent, parent ? parent->name.c_str() : "Canvas", child);
-}
-
 void CombatManager::FindInterface() {
-    Ref<CombatManager> self = this;
-    MenuPanel = LookupPanel(canvas_, "MenuPanel");
-    RetreatButton = Lookup<Button>(MenuPanel, "MenuPanel", "RetreatButton");
-    AdvanceButton = Lookup<Button>(MenuPanel, "MenuPanel", "AdvanceButton");
-    if (Button* advance = AdvanceButton.get()) {
-        // Pressable once the first ally stands on the grid.
-        advance->interactable = false;
-        advance->onClick.AddListener([self] {
-            if (CombatManager* cm = self.get()) cm->CombatStart();
-        });
-    }
-    if (Button* retreat = RetreatButton.get())
-        retreat->onClick.AddListener([self] {
-            if (CombatManager* cm = self.get()) cm->OpenConfirmPanel("retreat");
-        });
-
-    UnitsPanel = LookupPanel(canvas_, "UnitsPanel");
-    DeployButton = Lookup<Button>(UnitsPanel, "UnitsPanel", "DeployButton");
-    if (Button* deploy = DeployButton.get())
-        deploy->onClick.AddListener([] {
-            if (GridManager* grid = GridManager::Instance.get()) grid->SpawnUnit();
-        });
-    RobotPurpleClub = Lookup<Image>(UnitsPanel, "UnitsPanel", "RobotPurpleClubButton");
-    RobotSkyFist = Lookup<Image>(UnitsPanel, "UnitsPanel", "RobotSkyFistButton");
-    RobotPurpleRifle = Lookup<Image>(UnitsPanel, "UnitsPanel", "RobotPurpleRifleButton");
-    TankPurple = Lookup<Image>(UnitsPanel, "UnitsPanel", "TankPurpleButton");
-    TankSky = Lookup<Image>(UnitsPanel, "UnitsPanel", "TankSkyButton");
-    StatPanel = Lookup<Object>(UnitsPanel, "UnitsPanel", "StatPanel");
-    UnitNameText = Lookup<Text>(StatPanel, "StatPanel", "UnitNameText");
-    HPText = Lookup<Text>(StatPanel, "StatPanel", "HPText");
-    AttackText = Lookup<Text>(StatPanel, "StatPanel", "AttackText");
-    DefenseText = Lookup<Text>(StatPanel, "StatPanel", "DefenseText");
-    RangeText = Lookup<Text>(StatPanel, "StatPanel", "RangeText");
-    CooldownText = Lookup<Text>(StatPanel, "StatPanel", "CooldownText");
-    HPText_number = Lookup<Text>(StatPanel, "StatPanel", "HPText_number");
-    AttackText_number = Lookup<Text>(StatPanel, "StatPanel", "AttackText_number");
-    DefenseText_number = Lookup<Text>(StatPanel, "StatPanel", "DefenseText_number");
-    RangeText_number = Lookup<Text>(StatPanel, "StatPanel", "RangeText_number");
-    CooldownText_number = Lookup<Text>(StatPanel, "StatPanel", "CooldownText_number");
-    CurrentVioletCrystal = Lookup<Text>(StatPanel, "StatPanel", "VioletCrystalText");
-    CurrentSkyCrystal = Lookup<Text>(StatPanel, "StatPanel", "SkyCrystalText");
-    CostText = Lookup<Text>(StatPanel, "StatPanel", "CostText");
-    VioletCrystalCost = Lookup<Text>(StatPanel, "StatPanel", "VioletCrystalCost");
-    SkyCrystalCost = Lookup<Text>(StatPanel, "StatPanel", "SkyCrystalCost");
+    using CM = CombatManager;
+    static const InterfacePart<CM> kParts[] = {
+        Part<&CM::MenuPanel>("MenuPanel"),
+        Part<&CM::RetreatButton>("MenuPanel/RetreatButton"),
+        Part<&CM::AdvanceButton>("MenuPanel/AdvanceButton"),
+        Part<&CM::UnitsPanel>("UnitsPanel"),
+        Part<&CM::DeployButton>("UnitsPanel/DeployButton"),
+        Part<&CM::RobotPurpleClub>("UnitsPanel/RobotPurpleClubButton"),
+        Part<&CM::RobotSkyFist>("UnitsPanel/RobotSkyFistButton"),
+        Part<&CM::RobotPurpleRifle>("UnitsPanel/RobotPurpleRifleButton"),
+        Part<&CM::TankPurple>("UnitsPanel/TankPurpleButton"),
+        Part<&CM::TankSky>("UnitsPanel/TankSkyButton"),
+        Part<&CM::StatPanel>("UnitsPanel/StatPanel"),
+        Part<&CM::UnitNameText>("UnitsPanel/StatPanel/UnitNameText"),
+        Part<&CM::HPText>("UnitsPanel/StatPanel/HPText"),
+        Part<&CM::AttackText>("UnitsPanel/StatPanel/AttackText"),
+        Part<&CM::DefenseText>("UnitsPanel/StatPanel/DefenseText"),
+        Part<&CM::RangeText>("UnitsPanel/StatPanel/RangeText"),
+        Part<&CM::CooldownText>("UnitsPanel/StatPanel/CooldownText"),
+        Part<&CM::HPText_number>("UnitsPanel/StatPanel/HPText_number"),
+        Part<&CM::AttackText_number>("UnitsPanel/StatPanel/AttackText_number"),
+        Part<&CM::DefenseText_number>("UnitsPanel/StatPanel/DefenseText_number"),
+        Part<&CM::RangeText_number>("UnitsPanel/StatPanel/RangeText_number"),
+        Part<&CM::CooldownText_number>("UnitsPanel/StatPanel/CooldownText_number"),
+        Part<&CM::CurrentVioletCrystal>("UnitsPanel/StatPanel/VioletCrystalText"),
+        Part<&CM::CurrentSkyCrystal>("UnitsPanel/StatPanel/SkyCrystalText"),
+        Part<&CM::CostText>("UnitsPanel/StatPanel/CostText"),
+        Part<&CM::VioletCrystalCost>("UnitsPanel/StatPanel/VioletCrystalCost"),
+        Part<&CM::SkyCrystalCost>("UnitsPanel/StatPanel/SkyCrystalCost"),
+        Part<&CM::CoverPanel>("CoverPanel"),
+        Part<&CM::ConfirmPanel>("ConfirmPanel"),
+        Part<&CM::ConfirmTitle>("ConfirmPanel/ConfirmTitle"),
+        Part<&CM::ConfirmContent>("ConfirmPanel/ConfirmContent"),
+        Part<&CM::ConfirmYesButton>("ConfirmPanel/YesButton"),
+        Part<&CM::ConfirmNoButton>("ConfirmPanel/NoButton"),
+        Part<&CM::ResultsPanel>("ResultsPanel"),
+        Part<&CM::ResultsTitle>("ResultsPanel/ResultsTitle"),
+        Part<&CM::Spent>("ResultsPanel/Spent"),
+        Part<&CM::Earned>("ResultsPanel/Earned"),
+        Part<&CM::SpentViolet>("ResultsPanel/SpentViolet"),
+        Part<&CM::SpentSky>("ResultsPanel/SpentSky"),
+        Part<&CM::EarnedViolet>("ResultsPanel/EarnedViolet"),
+        Part<&CM::EarnedSky>("ResultsPanel/EarnedSky"),
+        Part<&CM::HomeButton_victory>("ResultsPanel/HomeButton_victory"),
+        Part<&CM::HomeButton_defeat>("ResultsPanel/HomeButton_defeat"),
+        Part<&CM::RewardAdButton>("ResultsPanel/RewardAdButton"),
+        Part<&CM::Dev_Button>("ResultsPanel/DevButton"),
+        Part<&CM::UnitInfoPanel>("UnitInfoPanel"),
+        Part<&CM::UnitImage>("UnitInfoPanel/UnitImage"),
+        Part<&CM::UnitInfoHP>("UnitInfoPanel/HPText_number"),
+        Part<&CM::UnitInfoAttack>("UnitInfoPanel/AttackText_number"),
+        Part<&CM::UnitInfoDefense>("UnitInfoPanel/DefenseText_number"),
+        Part<&CM::UnitInfoRange>("UnitInfoPanel/RangeText_number"),
+        Part<&CM::UnitInfoCooldown>("UnitInfoPanel/CooldownText_number"),
+        Part<&CM::CloseUnitInfoPanelButton>("UnitInfoPanel/CloseButton"),
+        Part<&CM::UnitInfoPanel_ally>("UnitInfoPanel_Ally"),
+        Part<&CM::UnitImage_ally>("UnitInfoPanel_Ally/UnitImage"),
+        Part<&CM::UnitInfoHP_ally>("UnitInfoPanel_Ally/HPText_number"),
+        Part<&CM::UnitInfoAttack_ally>("UnitInfoPanel_Ally/AttackText_number"),
+        Part<&CM::UnitInfoDefense_ally>("UnitInfoPanel_Ally/DefenseText_number"),
+        Part<&CM::UnitInfoRange_ally>("UnitInfoPanel_Ally/RangeText_number"),
+        Part<&CM::UnitInfoCooldown_ally>("UnitInfoPanel_Ally/CooldownText_number"),
+        Part<&CM::CloseUnitInfoPanelButton_ally>("UnitInfoPanel_Ally/CloseButton"),
+    };
+    // The battle goes on without what is missing; each missing part is reported once.
+    if (canvas_)
+        FindParts<CM>(*this, canvas_.get(), kParts, [](const std::string& why) { CrashReports::ReportOnce("the battle screen: " + why); });
+    rt_UnitImage = UnitImage ? &UnitImage->transform() : nullptr;
+    rt_UnitImage_ally = UnitImage_ally ? &UnitImage_ally->transform() : nullptr;
     UpdateTemporaryCrystal();
 
-    CoverPanel = LookupPanel(canvas_, "CoverPanel");
-    ConfirmPanel = LookupPanel(canvas_, "ConfirmPanel");
-    ConfirmTitle = Lookup<Text>(ConfirmPanel, "ConfirmPanel", "ConfirmTitle");
-    ConfirmContent = Lookup<Text>(ConfirmPanel, "ConfirmPanel", "ConfirmContent");
-    ConfirmYesButton = Lookup<Button>(ConfirmPanel, "ConfirmPanel", "YesButton");
-    ConfirmNoButton = Lookup<Button>(ConfirmPanel, "ConfirmPanel", "NoButton");
-
-    ResultsPanel = LookupPanel(canvas_, "ResultsPanel");
-    ResultsTitle = Lookup<Text>(ResultsPanel, "ResultsPanel", "ResultsTitle");
-    Spent = Lookup<Text>(ResultsPanel, "ResultsPanel", "Spent");
-    Earned = Lookup<Text>(ResultsPanel, "ResultsPanel", "Earned");
-    SpentViolet = Lookup<Text>(ResultsPanel, "ResultsPanel", "SpentViolet");
-    SpentSky = Lookup<Text>(ResultsPanel, "ResultsPanel", "SpentSky");
-    EarnedViolet = Lookup<Text>(ResultsPanel, "ResultsPanel", "EarnedViolet");
-    EarnedSky = Lookup<Text>(ResultsPanel, "ResultsPanel", "EarnedSky");
-    HomeButton_victory = Lookup<Button>(ResultsPanel, "ResultsPanel", "HomeButton_victory");
-    HomeButton_defeat = Lookup<Button>(ResultsPanel, "ResultsPanel", "HomeButton_defeat");
-    RewardAdButton = Lookup<Button>(ResultsPanel, "ResultsPanel", "RewardAdButton");
-    Dev_Button = Lookup<Button>(ResultsPanel, "ResultsPanel", "DevButton");
-
-    UnitInfoPanel = LookupPanel(canvas_, "UnitInfoPanel");
-    UnitImage = Lookup<Image>(UnitInfoPanel, "UnitInfoPanel", "UnitImage");
-    rt_UnitImage = UnitImage ? &UnitImage->transform() : nullptr;
-    UnitInfoHP = Lookup<Text>(UnitInfoPanel, "UnitInfoPanel", "HPText_number");
-    UnitInfoAttack = Lookup<Text>(UnitInfoPanel, "UnitInfoPanel", "AttackText_number");
-    UnitInfoDefense = Lookup<Text>(UnitInfoPanel, "UnitInfoPanel", "DefenseText_number");
-    UnitInfoRange = Lookup<Text>(UnitInfoPanel, "UnitInfoPanel", "RangeText_number");
-    UnitInfoCooldown = Lookup<Text>(UnitInfoPanel, "UnitInfoPanel", "CooldownText_number");
-    CloseUnitInfoPanelButton = Lookup<Button>(UnitInfoPanel, "UnitInfoPanel", "CloseButton");
-    if (Button* close = CloseUnitInfoPanelButton.get())
-        close->onClick.AddListener([self] {
-            if (CombatManager* cm = self.get()) cm->StartCoroutine(cm->UnitInfoPanelControl(false, nullptr));
-        });
-
-    UnitInfoPanel_ally = LookupPanel(canvas_, "UnitInfoPanel_Ally");
-    UnitImage_ally = Lookup<Image>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "UnitImage");
-    rt_UnitImage_ally = UnitImage_ally ? &UnitImage_ally->transform() : nullptr;
-    UnitInfoHP_ally = Lookup<Text>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "HPText_number");
-    UnitInfoAttack_ally = Lookup<Text>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "AttackText_number");
-    UnitInfoDefense_ally = Lookup<Text>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "DefenseText_number");
-    UnitInfoRange_ally = Lookup<Text>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "RangeText_number");
-    UnitInfoCooldown_ally = Lookup<Text>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "CooldownText_number");
-    CloseUnitInfoPanelButton_ally = Lookup<Button>(UnitInfoPanel_ally, "UnitInfoPanel_Ally", "CloseButton");
-    if (Button* close = CloseUnitInfoPanelButton_ally.get())
-        close->onClick.AddListener([self] {
-            if (CombatManager* cm = self.get()) cm->StartCoroutine(cm->UnitInfoPanelControl_Allies(false, nullptr));
-        });
+    // Pressable once the first ally stands on the grid.
+    if (Button* advance = AdvanceButton.get()) advance->interactable = false;
+    auto bind = [this](const Ref<Button>& button, const char* name, void (*act)(CM&)) {
+        if (Button* b = button.get()) BindClick(*b, this, name, act);
+    };
+    bind(AdvanceButton, "AdvanceButton", [](CM& cm) { cm.CombatStart(); });
+    bind(RetreatButton, "RetreatButton", [](CM& cm) { cm.OpenConfirmPanel("retreat"); });
+    bind(DeployButton, "DeployButton", [](CM&) {
+        if (GridManager* grid = GridManager::Instance.get()) grid->SpawnUnit();
+    });
+    bind(CloseUnitInfoPanelButton, "CloseUnitInfoPanel",
+         [](CM& cm) { cm.StartCoroutine(cm.UnitInfoPanelControl(false, nullptr)); });
+    bind(CloseUnitInfoPanelButton_ally, "CloseUnitInfoPanel_Ally",
+         [](CM& cm) { cm.StartCoroutine(cm.UnitInfoPanelControl_Allies(false, nullptr)); });
 }
 
 void CombatManager::BindButtons() {
-    struct Binding {
-        Ref<Image> image;
-        const char* id;
-    };
-    const Binding bindings[] = {{RobotPurpleClub, "robot_purple_club"},
-                                {RobotSkyFist, "robot_sky_fist"},
-                                {RobotPurpleRifle, "robot_purple_rifle"},
-                                {TankPurple, "tank_purple"},
-                                {TankSky, "tank_sky"}};
-    Ref<CombatManager> self = this;
-    for (const Binding& b : bindings) {
-        Image* image = b.image.get();
+    for (int i = 0; i < units::kOwnUnitCount; ++i) {
+        Image* image = UnitButtonImages[size_t(i)].get();
         if (!image) continue;
         Button* button = image->GetComponent<Button>();
+        const std::string id = units::kOwnUnits[i].id;
         if (!button) {
-            ReportOnce(std::string("the unit button of '") + b.id + "' is not a button");
+            CrashReports::ReportOnce("the unit button of '" + id + "' is not a button");
             continue;
         }
-        std::string id = b.id;
-        Ref<Image> img = image;
-        button->onClick.AddListener([self, id, img] {
-            if (CombatManager* cm = self.get()) cm->SelectUnit(id, img.get());
-        });
+        BindClick(*button, this, "SelectUnit", [id, img = Ref<Image>(image)](CombatManager& cm) { cm.SelectUnit(id, img.get()); });
     }
 }
 
@@ -368,7 +329,7 @@ void CombatManager::WriteLabels() {
     Transform* instruction = canvas_ ? canvas_->transform().Find("DragInstruction") : nullptr;
     Text* text = instruction ? instruction->object().GetComponentInChildren<Text>(true) : nullptr;
     if (!text) {
-        ReportOnce("the battle screen has no 'DragInstruction' text");
+        CrashReports::ReportOnce("the battle screen has no 'DragInstruction' text");
         return;
     }
     text->text = gm->GetLocalizedText("DragInstruction");
@@ -413,7 +374,7 @@ void CombatManager::StatPanelUpdate(const std::string& unit_id) {
     if (Text* name = UnitNameText.get()) name->text = gm->GetLocalizedText(unit_id);
     auto it = gm->characters.find(unit_id);
     if (it == gm->characters.end()) {
-        ReportOnce("the character table has no unit '" + unit_id + "'");
+        CrashReports::ReportOnce("the character table has no unit '" + unit_id + "'");
         if (Button* deploy = DeployButton.get()) deploy->interactable = false;
         return;
     }
@@ -448,8 +409,8 @@ void CombatManager::StatPanelUpdate(const std::string& unit_id) {
     int64_t skyLeft = int64_t(save.skyCrystal) - combatInfo.spent_sky;
     bool violet = violetLeft >= s.price_violet;
     bool sky = skyLeft >= s.price_sky;
-    if (Text* t = VioletCrystalCost.get()) t->text = PriceText(s.price_violet, violet);
-    if (Text* t = SkyCrystalCost.get()) t->text = PriceText(s.price_sky, sky);
+    if (Text* t = VioletCrystalCost.get()) t->text = GameManager::PriceText(s.price_violet, violet);
+    if (Text* t = SkyCrystalCost.get()) t->text = GameManager::PriceText(s.price_sky, sky);
     // A unit button pressed while the units panel slides away must not bring placing back.
     if (Button* deploy = DeployButton.get()) deploy->interactable = violet && sky && combatInfo.deploying();
 }
@@ -473,7 +434,7 @@ Unit* CombatManager::SummonCharacter(const std::string& id, Vec3 position, const
     auto stat = gm->characters.find(id);
     const bool known = stat != gm->characters.end();
     auto unknown = [&]() -> Unit* {
-        ReportOnce("the character table has no unit '" + id + "'; none is placed");
+        CrashReports::ReportOnce("the character table has no unit '" + id + "'; none is placed");
         return nullptr;
     };
     const std::string path = "Prefabs/" + id + "_prefab";
@@ -481,14 +442,14 @@ Unit* CombatManager::SummonCharacter(const std::string& id, Vec3 position, const
     if (!tmpl) {
         if (!known) return unknown();
         const std::string& why = engine().resources.lastError();
-        ReportOnce("the unit template '" + path + "' cannot be loaded" + (why.empty() ? "" : ": " + why) +
+        CrashReports::ReportOnce("the unit template '" + path + "' cannot be loaded" + (why.empty() ? "" : ": " + why) +
                    "; none is placed");
         return nullptr;
     }
     Object* obj = Object::Instantiate(*tmpl, position);
     Unit* u = obj ? obj->GetComponent<Unit>() : nullptr;
     if (!u) {
-        ReportOnce("the unit template '" + tmpl->path + "' does not make a unit; none is placed");
+        CrashReports::ReportOnce("the unit template '" + tmpl->path + "' does not make a unit; none is placed");
         if (obj) Object::Destroy(obj);
         return nullptr;
     }
@@ -528,13 +489,13 @@ void CombatManager::AttachHPBar(Unit& u, const Template* prefab, Vec3 offset) {
     if (!prefab) return;  // reported at start
     Object* canvas = HPBarCanvas.get();
     if (!canvas) {
-        ReportOnce("the battle manager has no HPBarCanvas; units get no HP bars");
+        CrashReports::ReportOnce("the battle manager has no HPBarCanvas; units get no HP bars");
         return;
     }
     Object* barObject = Object::Instantiate(*prefab, &canvas->transform());
     HPBar* bar = barObject ? barObject->GetComponent<HPBar>() : nullptr;
     if (!bar) {
-        ReportOnce("the HP-bar template '" + prefab->path + "' does not make an HP bar");
+        CrashReports::ReportOnce("the HP-bar template '" + prefab->path + "' does not make an HP bar");
         if (barObject) Object::Destroy(barObject);
         return;
     }
@@ -542,17 +503,12 @@ void CombatManager::AttachHPBar(Unit& u, const Template* prefab, Vec3 offset) {
     if (HPBarManager* bars = HPBarManager::Instance.get())
         bars->Register(bar);
     else
-        ReportOnce("the battle has no HP-bar manager; HP bars stay hidden");
+        CrashReports::ReportOnce("the battle has no HP-bar manager; HP bars stay hidden");
 }
 
 void CombatManager::ManageDeployedUnit(const std::string& id, bool plus) {
-    int32_t* counter = id == "robot_purple_club"    ? &combatInfo.deployed_robot_purple_club
-                       : id == "robot_purple_rifle" ? &combatInfo.deployed_robot_purple_rifle
-                       : id == "robot_sky_fist"     ? &combatInfo.deployed_robot_sky_fist
-                       : id == "tank_purple"        ? &combatInfo.deployed_tank_purple
-                       : id == "tank_sky"           ? &combatInfo.deployed_tank_sky
-                                                    : nullptr;
-    if (counter) *counter = SaturatingAdd(*counter, plus ? 1 : -1);
+    if (const OwnTypeCounters* c = CountersOf(id))
+        combatInfo.*(c->deployed) = SaturatingAdd(combatInfo.*(c->deployed), plus ? 1 : -1);
 }
 
 std::string CombatManager::FormatFloat(float value) {
@@ -583,174 +539,23 @@ std::string CombatManager::FormatFloat(float value) {
 // ---------------------------------------------------------------- enemy layouts
 
 void CombatManager::PlaceEnemies(const std::string& sceneName) {
-    int stage = 0;
-    for (int k = 1; k <= 21 && !stage; ++k)
-        if (sceneName == "Stage_" + std::to_string(k)) stage = k;
-    if (!stage) return;
-
-    auto S = [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); };
-    // n units at x, y = from, from + step, ...
-    auto column = [&](const char* id, int n, float x, float from, float step) {
-        for (int k = 0; k < n; ++k) S(id, x, from + step * float(k));
-    };
-    auto at = [&](const char* id, float x, std::initializer_list<float> ys) {
-        for (float y : ys) S(id, x, y);
-    };
-
-    switch (stage) {
-        case 1:
-            for (int i = 0; i < 10; ++i) S("rhino_small", 8.5f + float(i / 5), 2.0f - float(i % 5));
-            break;
-        case 2:
-            for (int i = 0; i < 16; ++i) S("rhino_small", 8.5f + float(i / 8), 3.5f - float(i % 8));
-            break;
-        case 3:
-            column("rhino_small_armor", 8, 8.5f, -3.5f, 1);
-            column("rhino_small", 8, 9.5f, -3.5f, 1);
-            break;
-        case 4:
-            column("rhino_small_armor", 10, 8.5f, -4.5f, 1);
-            column("rhino_small_armor", 5, 9.5f, -4.5f, 2);
-            column("rhino_small", 5, 9.5f, -3.5f, 2);
-            column("rhino_small", 10, 10.5f, -4.5f, 1);
-            break;
-        case 5:
-            column("rhino_small_armor", 12, 8.5f, 5.5f, -1);
-            column("rhino_small", 12, 9.5f, 5.5f, -1);
-            column("rhino_big_armor", 6, 11, 4.5f, -2);
-            break;
-        case 6:
-            column("rhino_small_armor", 10, 8.5f, -4.5f, 1);
-            column("rhino_big_rifle", 3, 10, -2.5f, 2);
-            column("rhino_big_armor", 3, 10, -1.5f, 2);
-            break;
-        case 7:
-            column("rhino_big_armor", 4, 8, -3, 2);
-            column("rhino_big_rifle", 4, 10, -3, 2);
-            break;
-        case 8:
-            column("rhino_small_armor", 10, 8.5f, -4.5f, 1);
-            column("turtle_sword", 10, 9.5f, -4.5f, 1);
-            at("rhino_big_rifle", 11, {-4, 4});
-            break;
-        case 9:
-            column("rhino_big_armor", 5, 8, -3.5f, 2);
-            column("turtle_sword", 5, 9.5f, -4.5f, 2);
-            column("turtle_sword", 5, 10.5f, -3.5f, 2);
-            break;
-        case 10:
-            column("turtle_sword", 5, 8.5f, -4.5f, 2);
-            column("turtle_sword", 5, 9.5f, -3.5f, 2);
-            column("rhino_small", 5, 10.5f, -4.5f, 2);
-            column("rhino_small", 5, 11.5f, -3.5f, 2);
-            break;
-        case 11:
-            S("rhino_big_armor", 8, 5.5f);
-            S("rhino_big_armor", 8.5f, 3.5f);
-            S("rhino_big_armor", 8, -5.5f);
-            S("rhino_big_armor", 8.5f, -3.5f);
-            at("rhino_small_armor", 9, {4.5f, 2.5f, -2.5f, -4.5f});
-            for (int i = 0; i < 6; ++i) S("turtle_sword", 10.0f + float(i / 3), float(i % 3) - 1);
-            break;
-        case 12:
-            column("rhino_big_armor", 6, 8, -5.5f, 2);
-            column("rhino_small_armor", 12, 9.5f, -5.5f, 1);
-            column("turtle_sword", 5, 10.5f, -4.5f, 2);
-            column("rhino_small", 5, 10.5f, -3.5f, 2);
-            at("rhino_big_rifle", 11, {-5.5f, 5.5f});
-            break;
-        case 13: {
-            const Vec2 swords[] = {{8.5f, 3.5f}, {8.5f, 2.5f}, {9.5f, 3.5f}, {9.5f, 2.5f}, {10.5f, 3.5f}, {10.5f, 2.5f}};
-            for (Vec2 p : swords) S("turtle_sword", p.x, p.y);
-            const Vec2 rifles[] = {{11, 5.5f},   {12, 4.5f},   {13, 3.5f}, {13, 2.5f},  {12.5f, 1.5f},
-                                   {12.5f, 0.5f}, {12, -0.5f}, {12, -1.5f}, {11.5f, -2.5f}, {11, -3.5f}};
-            for (Vec2 p : rifles) S("rhino_big_rifle", p.x, p.y);
-            break;
-        }
-        case 14:
-            column("rhino_small", 10, 8.5f, -4.5f, 1);
-            column("turtle_sword", 5, 9.5f, -4.5f, 2);
-            break;
-        case 15:
-            column("rhino_big_armor", 7, 9, -5.5f, 2);
-            column("rhino_small_armor", 7, 8.5f, -6.5f, 2);
-            column("rhino_small", 7, 9.5f, -6.5f, 2);
-            column("turtle_sword", 14, 10.5f, -6.5f, 1);
-            S("turtle_king", 12, 0);
-            column("rhino_big_rifle", 6, 12, -5, 2);
-            break;
-        case 16:
-            column("turtle_sword", 6, 8.5f, -4.5f, 2);
-            column("rhino_small", 6, 8.5f, -5.5f, 2);
-            column("rhino_big_armor", 10, 10, -4.5f, 1);
-            column("rhino_big_rifle", 6, 12, -5.5f, 2);
-            column("turtle_sniper", 6, 14, -5, 2);
-            break;
-        case 17: {
-            column("rhino_small", 10, 8.5f, -4.5f, 1);
-            column("rhino_small", 5, 9.5f, -4.5f, 2);
-            column("rhino_small", 5, 10.5f, -3.5f, 2);
-            const Vec2 rifles[] = {{11, -4.5f}, {12, -3.5f}, {12, -2.5f}, {12, -1.5f}, {12, -0.5f}};
-            for (Vec2 p : rifles) S("rhino_big_rifle", p.x, p.y);
-            break;
-        }
-        case 18:
-            for (int i = 0; i < 6; ++i) S("rhino_big_armor", 7.0f + 2.0f * float(i / 3), float(i % 3) - 3.5f);
-            for (int i = 0; i < 6; ++i) S("rhino_big_armor", 7.0f + 2.0f * float(i / 3), 3.5f - float(i % 3));
-            for (int i = 0; i < 4; ++i) S("turtle_sword", 9.0f + float(i / 2), float(i % 2) - 5.5f);
-            for (int i = 0; i < 4; ++i) S("turtle_sword", 9.0f + float(i / 2), float(i % 2) - 0.5f);
-            for (int i = 0; i < 4; ++i) S("turtle_sword", 9.0f + float(i / 2), float(i % 2) + 4.5f);
-            at("turtle_sniper", 11.5f, {3.5f, 2.5f, -3.5f, -2.5f});
-            break;
-        case 19:
-            at("rhino_big_armor", 7, {-9, -7, -4, -2, 1, 3, 6, 8});
-            at("rhino_small_armor", 6.5f, {-8, -6, -3, -1, 2, 4, 7, 9});
-            at("rhino_small_armor", 7.5f, {-8, -6, -3, -1, 2, 4, 7, 9});
-            for (int i = 0; i < 38; ++i) {
-                int k = i % 19;
-                if (k == 4 || k == 9 || k == 14) continue;  // gaps in the sword lines at y -5, 0 and 5
-                S("turtle_sword", 8.5f + float(i / 19), float(k) - 9);
-            }
-            for (int i = 0; i < 9; ++i)
-                if (i != 4) S("turtle_sniper", 14, float(i) - 9);
-            break;
-        case 20: {
-            const Vec2 smalls[] = {{5.5f, -6.5f}, {6.5f, -5.5f}, {6.5f, -4.5f}, {7.5f, -3.5f}, {7.5f, -2.5f},
-                                   {8.5f, -1.5f}, {8.5f, -0.5f}, {8.5f, 0.5f},  {8.5f, 1.5f},  {7.5f, 2.5f},
-                                   {7.5f, 3.5f},  {6.5f, 4.5f},  {6.5f, 5.5f},  {5.5f, 6.5f}};
-            for (Vec2 p : smalls) S("rhino_small", p.x, p.y);
-            const Vec2 armors[] = {{7, -6.5f}, {8, -5.5f}, {8, -4.5f}, {9, -3.5f}, {9, -2.5f}, {10, -1.5f}, {10, -0.5f}};
-            for (Vec2 p : armors) S("rhino_big_armor", p.x, p.y);
-            const Vec2 swords[] = {{6.5f, 6.5f}, {7.5f, 6.5f}, {7.5f, 5.5f}, {8.5f, 5.5f}, {7.5f, 4.5f},
-                                   {8.5f, 4.5f}, {8.5f, 3.5f}, {9.5f, 3.5f}, {8.5f, 2.5f}, {9.5f, 2.5f},
-                                   {9.5f, 1.5f}, {10.5f, 1.5f}, {9.5f, 0.5f}, {10.5f, 0.5f}};
-            for (Vec2 p : swords) S("turtle_sword", p.x, p.y);
-            column("rhino_big_rifle", 7, 12, -6.5f, 1);
-            column("turtle_sniper", 4, 12, 6.5f, -1);
-            break;
-        }
-        case 21:
-            for (float y : {-13.0f, -6.0f, 1.0f, 8.0f}) MakeSquad_Six(6.5f, y, "king");
-            for (float y : {-9.5f, -2.5f, 4.5f}) MakeSquad_Six(14.5f, y, "general");
-            at("rhino_big_rifle", 15, {13, 12, 11, -13, -12, -11});
-            at("turtle_sniper", 17, {13, 12, 11, -13, -12, -11});
-            break;
+    for (int n = 1; n <= stages::kStageCount; ++n) {
+        if (sceneName != "Stage_" + std::to_string(n)) continue;
+        const stages::EnemyLayout& layout = stages::kLayouts[n - 1];
+        for (const stages::EnemySquad& squad : layout.squads) MakeSquad_Six(squad.x, squad.y, squad.boss);
+        for (const stages::EnemyLine& line : layout.lines)
+            stages::PlayLine(line, 0, 0, [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); });
+        return;
     }
 }
 
 void CombatManager::MakeSquad_Six(float start_x, float start_y, const std::string& boss) {
-    const float sx = start_x, sy = start_y;
-    auto S = [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); };
-    for (int k = 0; k < 3; ++k) S("rhino_big_armor", sx + 0.5f, sy + 2.0f * float(k));
-    for (int k = 0; k < 3; ++k) S("rhino_small_armor", sx, sy + 1 + 2.0f * float(k));
-    for (int k = 0; k < 3; ++k) S("rhino_small", sx + 1, sy + 1 + 2.0f * float(k));
-    for (int k = 0; k < 6; ++k) S("rhino_small_armor", sx + 2, sy + float(k));
-    for (int k = 0; k < 6; ++k) S("rhino_small", sx + 3, sy + float(k));
-    for (int i = 0; i < 12; ++i) S("turtle_sword", sx + 4 + float(i / 6), sy + float(i % 6));
+    auto summon = [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); };
+    for (const stages::EnemyLine& line : stages::kSquadLines) stages::PlayLine(line, start_x, start_y, summon);
     if (boss == "king")
-        S("turtle_king", sx + 6.5f, sy + 2.5f);
+        summon("turtle_king", start_x + 6.5f, start_y + 2.5f);
     else if (boss == "general")
-        S("turtle_general", sx + 6.5f, sy + 2.5f);
+        summon("turtle_general", start_x + 6.5f, start_y + 2.5f);
 }
 
 // ---------------------------------------------------------------- battle start
@@ -913,30 +718,13 @@ void CombatManager::OpenResultsPanel(bool victory) {
         auto add = [](int32_t& total, int32_t n) { total = SaturatingAdd(total, n); };
         add(save.spent_violetCrystal, combatInfo.spent_violet);
         add(save.spent_skyCrystal, combatInfo.spent_sky);
-        add(save.deployed_robot_purple_club, combatInfo.deployed_robot_purple_club);
-        add(save.deployed_robot_sky_fist, combatInfo.deployed_robot_sky_fist);
-        add(save.deployed_robot_purple_rifle, combatInfo.deployed_robot_purple_rifle);
-        add(save.deployed_tank_purple, combatInfo.deployed_tank_purple);
-        add(save.deployed_tank_sky, combatInfo.deployed_tank_sky);
+        for (const OwnTypeCounters& c : kOwnTypeCounters) add(save.*(c.deployedTotal), combatInfo.*(c.deployed));
         for (const auto& ref : combatInfo.allies) {
             const Unit* u = ref.get();
-            if (!u) continue;
-            const std::string& id = u->unitStat.character_id;
-            int32_t* kills = id == "robot_purple_club"    ? &save.kills_robot_purple_club
-                             : id == "robot_sky_fist"     ? &save.kills_robot_sky_fist
-                             : id == "robot_purple_rifle" ? &save.kills_robot_purple_rifle
-                             : id == "tank_purple"        ? &save.kills_tank_purple
-                             : id == "tank_sky"           ? &save.kills_tank_sky
-                                                          : nullptr;
-            int32_t* lost = id == "robot_purple_club"    ? &save.lost_robot_purple_club
-                            : id == "robot_sky_fist"     ? &save.lost_robot_sky_fist
-                            : id == "robot_purple_rifle" ? &save.lost_robot_purple_rifle
-                            : id == "tank_purple"        ? &save.lost_tank_purple
-                            : id == "tank_sky"           ? &save.lost_tank_sky
-                                                         : nullptr;
-            if (!kills) continue;
-            add(*kills, u->unitStat.kills);
-            if (u->unitStat.is_dead) add(*lost, 1);
+            const OwnTypeCounters* c = u ? CountersOf(u->unitStat.character_id) : nullptr;
+            if (!c) continue;
+            add(save.*(c->kills), u->unitStat.kills);
+            if (u->unitStat.is_dead) add(save.*(c->lost), 1);
         }
         gm->SaveProgress();
     }
@@ -1024,20 +812,9 @@ void CombatManager::RetreatToHome() {
 // ---------------------------------------------------------------- panels
 
 Routine CombatManager::HideUnitsPanel() {
-    Ref<Object> panel = UnitsPanel;
-    if (!panel) co_return;
-    Vec2 p = panel->transform().anchoredPosition;
-    PanelSlide slide{p, {-p.x, p.y}};
-    slide.Step(panel->transform());
-    while (true) {
-        co_await NextFrame();
-        if (!panel) co_return;
-        if (slide.Done()) {
-            panel->transform().anchoredPosition = slide.target;
-            co_return;
-        }
-        slide.Step(panel->transform());
-    }
+    if (!UnitsPanel) return {};
+    const Vec2 p = UnitsPanel->transform().anchoredPosition;
+    return Slide({{{UnitsPanel, {-p.x, p.y}}}});
 }
 
 void CombatManager::SetButtonsAfterMenuSlide() {
@@ -1062,22 +839,11 @@ void CombatManager::SetButtonsAfterMenuSlide() {
 Routine CombatManager::MenuPanelControl() {
     for (const auto& ref : buttons)
         if (Button* b = ref.get()) b->interactable = false;
-    Ref<Object> panel = MenuPanel;
-    if (panel) {
-        Vec2 p = panel->transform().anchoredPosition;
-        PanelSlide slide{p, {p.x, -p.y}};
-        slide.Step(panel->transform());
-        while (true) {
-            co_await NextFrame();
-            if (!panel) break;
-            if (slide.Done()) {
-                panel->transform().anchoredPosition = slide.target;
-                break;
-            }
-            slide.Step(panel->transform());
-        }
-    }
-    SetButtonsAfterMenuSlide();
+    const Vec2 p = MenuPanel ? MenuPanel->transform().anchoredPosition : Vec2{};
+    // The buttons come back also when the panel went away on the way.
+    return Slide({{{MenuPanel, {p.x, -p.y}}}}, [self = Ref<CombatManager>(this)](bool) {
+        if (CombatManager* cm = self.get()) cm->SetButtonsAfterMenuSlide();
+    });
 }
 
 void CombatManager::ShowUnitInfo(Unit& u, bool ally) {
@@ -1087,7 +853,7 @@ void CombatManager::ShowUnitInfo(Unit& u, bool ally) {
     if (const Sprite* sprite = ResourceLoader::Load<Sprite>(path)) {
         if (picture) picture->sprite = sprite;
     } else {
-        ReportOnce("the unit picture '" + path + "' is missing");
+        CrashReports::ReportOnce("the unit picture '" + path + "' is missing");
     }
     if (ally)
         PlacePicture(rt_UnitImage_ally, s.character_id, kAllyPictures);
@@ -1119,42 +885,24 @@ Routine CombatManager::UnitInfoPanelControl_Allies(bool opening, Ref<Unit> unit)
 Routine CombatManager::SlideUnitInfoPanel(bool ally, bool opening, Ref<Unit> unit) {
     bool& moving = ally ? is_moving_ally : is_moving;
     Ref<Unit>& selected = ally ? selected_ally : selectedUnit;
-    if (moving) co_return;
-    moving = true;
+    if (moving) return {};
     Ref<Object> panel = ally ? UnitInfoPanel_ally : UnitInfoPanel;
-    if (!panel) {
-        moving = false;
-        co_return;
-    }
-    Vec2 p = panel->transform().anchoredPosition;
+    if (!panel) return {};
+    const Vec2 p = panel->transform().anchoredPosition;
     if (Unit* u = unit.get(); opening && u) {
-        if (u->unitStat.is_dead) {
-            moving = false;
-            co_return;
-        }
+        if (u->unitStat.is_dead) return {};
         selected = u;
         ShowUnitInfo(*u, ally);
-        if (p.y < 0) {  // already open: new content, no slide
-            moving = false;
-            co_return;
-        }
+        if (p.y < 0) return {};  // already open: new content, no slide
         if (SoundManager* sound = Sound()) sound->PlayUISound("click");
     } else {
         selected = nullptr;
     }
+    moving = true;
     if (!ally && combatInfo.deploying()) StartCoroutine(MenuPanelControl());
-    PanelSlide slide{p, {p.x, -p.y}};
-    slide.Step(panel->transform());
-    while (true) {
-        co_await NextFrame();
-        if (!panel) break;
-        if (slide.Done()) {
-            panel->transform().anchoredPosition = slide.target;
-            break;
-        }
-        slide.Step(panel->transform());
-    }
-    moving = false;
+    return Slide({{{panel, {p.x, -p.y}}}}, [self = Ref<CombatManager>(this), ally](bool) {
+        if (CombatManager* cm = self.get()) (ally ? cm->is_moving_ally : cm->is_moving) = false;
+    });
 }
 
 void CombatManager::UpdateUnitHP(Unit* unit) {
@@ -1190,21 +938,36 @@ bool KeepTarget(Unit& me) {
 }
 
 template <class Better>
-void SearchTarget(Unit* me, const std::vector<Ref<Unit>>& candidates, float start, Better&& better) {
+void SearchTarget(Unit* me, const std::vector<Ref<Unit>>& candidates, const PointGrid* grid, float start, Better&& better) {
     if (!me || me->unitStat.is_dead || KeepTarget(*me)) return;
     Unit* best = nullptr;
     float bestd = start;
     Vec2 direction;
     Vec2 from = me->AttackPointPosition().xy();
-    for (const auto& ref : candidates) {
-        Unit* u = ref.get();
-        if (!u || u->unitStat.is_dead) continue;
-        Vec2 delta = u->AttackPointPosition().xy() - from;
-        float d2 = delta.x * delta.x + delta.y * delta.y;
-        if (better(d2, bestd)) {
-            best = u;
-            bestd = d2;
-            direction = delta.Normalized();
+    if (grid) {
+        // The same choice as the scan below, from the cells around the aim point only.
+        auto gone = [&](uint32_t i) {
+            const Unit* u = candidates[i].get();
+            return !u || u->unitStat.is_dead;
+        };
+        bool nearest = better(0.0f, 1.0f);
+        PointGrid::Found found = nearest ? grid->Nearest(from, start, gone) : grid->Farthest(from, start, gone);
+        if (found.index >= 0) {
+            best = candidates[size_t(found.index)].get();
+            bestd = found.d2;
+            direction = (best->AttackPointPosition().xy() - from).Normalized();
+        }
+    } else {
+        for (const auto& ref : candidates) {
+            Unit* u = ref.get();
+            if (!u || u->unitStat.is_dead) continue;
+            Vec2 delta = u->AttackPointPosition().xy() - from;
+            float d2 = delta.x * delta.x + delta.y * delta.y;
+            if (better(d2, bestd)) {
+                best = u;
+                bestd = d2;
+                direction = delta.Normalized();
+            }
         }
     }
     me->closest_distance = bestd;
@@ -1212,12 +975,31 @@ void SearchTarget(Unit* me, const std::vector<Ref<Unit>>& candidates, float star
     me->ToTarget = best ? direction : Vec2{};
 }
 
+// Below this many candidates a scan costs less than building a grid.
+constexpr size_t kGridFrom = 48;
+
 }  // namespace
 
+const PointGrid* CombatManager::TargetGridFor(const std::vector<Ref<Unit>>& list) {
+    int side = &list == &combatInfo.allies ? 0 : &list == &combatInfo.enemies ? 1 : -1;
+    if (side < 0 || list.size() < kGridFrom || !Time::inUpdate()) return nullptr;
+    TargetGrid& g = targetGrids_[side];
+    if (g.frame != Time::frameCount() || g.listSize != list.size()) {
+        g.frame = Time::frameCount();
+        g.listSize = list.size();
+        g.grid.Clear();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (const Unit* u = list[i].get(); u && !u->unitStat.is_dead) g.grid.Add(uint32_t(i), u->AttackPointPosition().xy());
+        g.grid.Build();
+    }
+    return &g.grid;
+}
+
 void CombatManager::FindClosestTarget(Unit* me, const std::vector<Ref<Unit>>& enemies) {
-    SearchTarget(me, enemies, std::numeric_limits<float>::max(), [](float d2, float best) { return d2 < best; });
+    SearchTarget(me, enemies, TargetGridFor(enemies), std::numeric_limits<float>::max(),
+                 [](float d2, float best) { return d2 < best; });
 }
 
 void CombatManager::FindFarthestTarget(Unit* me, const std::vector<Ref<Unit>>& enemies) {
-    SearchTarget(me, enemies, 0.0f, [](float d2, float best) { return d2 > best; });
+    SearchTarget(me, enemies, TargetGridFor(enemies), 0.0f, [](float d2, float best) { return d2 > best; });
 }

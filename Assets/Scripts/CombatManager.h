@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/PointGrid.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/io/Asset.h"
@@ -167,8 +168,6 @@ public:
     // started without them.
     GameManager* Game();
     SoundManager* Sound();
-    // Reports a broken or missing piece of the battle once per battle.
-    void ReportOnce(const std::string& what);
 
 private:
     void FindInterface();
@@ -177,9 +176,6 @@ private:
     void SetLabel(platform::Button* button, const std::string& key);
     void SetText(platform::Text* text, const std::string& key);
     void SetButtonsAfterMenuSlide();
-    template <class T>
-    platform::Ref<T> Lookup(const platform::Ref<platform::Object>& parent, const char* parentName, const char* child);
-    platform::Ref<platform::Object> LookupPanel(const platform::Ref<platform::Object>& parent, const char* child);
     void AttachHPBar(Unit& u, const platform::Template* prefab, platform::Vec3 offset);
     void ShowUnitInfo(Unit& u, bool ally);
     platform::Routine SlideUnitInfoPanel(bool ally, bool opening, platform::Ref<Unit> unit);
@@ -187,9 +183,18 @@ private:
     void ReserveBattleRoutines();
     void LogStageEvent(const char* name);
     void ShowNumber(const platform::Ref<platform::Text>& text, int32_t value);
+    // The aim points of one side's living units, built at the first search of an Update pass
+    // (units move only in the physics steps and by code outside it) and used for the rest of
+    // it; a search outside the pass, or in another list, scans.
+    struct TargetGrid {
+        platform::PointGrid grid;
+        int64_t frame = -1;
+        size_t listSize = 0;
+    };
+    const platform::PointGrid* TargetGridFor(const std::vector<platform::Ref<Unit>>& list);
+    TargetGrid targetGrids_[2];
 
     platform::Ref<platform::Object> canvas_;
-    std::set<std::string> reported_;
     // The battle was settled into the save, and the developer replay was asked for: each
     // happens once per battle.
     bool settled_ = false;

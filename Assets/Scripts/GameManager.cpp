@@ -21,6 +21,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/services/CustomException.h"
+#include "platform/ui/InterfaceKit.h"
 #include "platform/ui/ScrollRect.h"
 
 using namespace platform;
@@ -80,15 +81,9 @@ void GameManager::Awake() {
 // do not depend on it still run.
 template <class F>
 static bool StartStep(const char* name, F&& step, bool fatal = false) {
-    try {
-        step();
-        return true;
-    } catch (const std::exception& e) {
-        ReportCustomException(std::string("start-up step ") + name + " failed", e.what(), fatal);
-    } catch (...) {
-        ReportCustomException(std::string("start-up step ") + name + " failed", {}, fatal);
-    }
-    return false;
+    return Guard(step, [&](const char* why) {
+        ReportCustomException(std::string("start-up step ") + name + " failed", why ? why : "", fatal);
+    });
 }
 
 void GameManager::Start() {
@@ -297,54 +292,6 @@ void GameManager::ChangeFontsInObject(Object* obj) {
 
 namespace {
 
-// A main-screen object, component or resource that the scene or the resources lack.
-struct MissingPart : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// Runs one step of the menus; a missing part or a reference to an object that is gone stops
-// the step with a report, and the game goes on.
-template <class F>
-bool Guarded(const char* step, F&& f) {
-    try {
-        f();
-        return true;
-    } catch (const MissingPart& e) {
-        ReportCustomException(step, e.what());
-    } catch (const MissingReference& e) {
-        ReportCustomException(step, e.what());
-    }
-    return false;
-}
-
-template <class T>
-std::string KindName() {
-    const ComponentTypeInfo* info = ComponentRegistry::Get().Find(std::type_index(typeid(T)));
-    return info ? info->name : "component";
-}
-
-// The one checked lookup of the menus: the object at path under `under`, and its component.
-template <class T>
-T& Need(Object* under, std::string_view path) {
-    if (!under) throw MissingPart("the parent of " + std::string(path) + " is gone");
-    Transform* t = under->transform().Find(path);
-    if (!t) throw MissingPart(under->Path() + "/" + std::string(path) + " is missing");
-    if constexpr (std::is_same_v<T, Object>) {
-        return t->object();
-    } else {
-        T* c = t->object().template GetComponent<T>();
-        if (!c) throw MissingPart(t->object().Path() + " has no " + KindName<T>());
-        return *c;
-    }
-}
-
-// The label of an object: the first text on it or among its descendants.
-Text& Label(Object& o) {
-    Text* t = o.GetComponentInChildren<Text>(true);
-    if (!t) throw MissingPart(o.Path() + " has no text label");
-    return *t;
-}
-
 template <class T>
 const T& NeedResource(const std::string& path) {
     const T* asset = ResourceLoader::Load<T>(path);
@@ -367,8 +314,6 @@ bool Contains(const std::vector<std::string>& list, std::string_view id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
-float SlideProgress(float t) { return std::clamp(1.0f - std::pow(1.0f - t / 0.5f, 3.0f), 0.0f, 1.0f); }
-
 const char* const kDifficultyNames[] = {"Easy", "Normal", "Hard"};
 const char* const kDifficultySprites[] = {"Sprites/UI/ui_button_yeondu", "Sprites/UI/ui_button_blue",
                                           "Sprites/UI/ui_button_red"};
@@ -386,23 +331,11 @@ std::string StageId(int n) { return "Stage_" + std::to_string(n); }
 
 bool GameManager::FinishedCampaign() const { return saveData && Contains(saveData->clearedStages, "Stage_21"); }
 
-std::function<void()> GameManager::Action(const char* name, std::function<void(GameManager&)> act) {
-    Ref<GameManager> self(this);
-    return [self, name, act = std::move(act)] {
-        if (GameManager* gm = self.get()) Guarded(name, [&] { act(*gm); });
-    };
-}
-
-void GameManager::Bind(Button& button, const char* name, std::function<void(GameManager&)> act) {
-    button.onClick.RemoveAllListeners();
-    button.onClick.AddListener(Action(name, std::move(act)));
-}
-
 void GameManager::StartSlide(Routine routine) { StartCoroutine(std::move(routine)); }
 
 void GameManager::InitializeUI(bool language_update) {
     if (!saveData) return;  // the start-up stopped before the save was read
-    Guarded("InitializeUI", [&] {
+    RunStep("InitializeUI", [&] {
         ChangeFontsInScene();
         FindInterface(language_update);
         SetLabels();
@@ -419,12 +352,12 @@ void GameManager::InitializeUI(bool language_update) {
 
         const float privacySpacing = langCode == "eng" ? -6.0f : langCode == "kor" ? 0.0f : -5.0f;
         const float clearSpacing = langCode == "eng" ? -3.0f : langCode == "kor" ? 0.0f : -5.0f;
-        Label(PrivacySettingsButton->object()).characterSpacing = privacySpacing;
-        Label(ClearProgressButton->object()).characterSpacing = clearSpacing;
+        NeedLabel(PrivacySettingsButton->object()).characterSpacing = privacySpacing;
+        NeedLabel(ClearProgressButton->object()).characterSpacing = clearSpacing;
         ClearedStagesText->fontSize = langCode == "ger" ? 42.0f : 44.0f;
 
         // The story of the current language; the old one goes at the end of the frame.
-        Object& storyContent = Need<Object>(StoryPanel.get(), "Scroll View/Viewport/Content");
+        Object& storyContent = *StoryContent;
         for (Transform* child : storyContent.transform().children()) Object::Destroy(&child->object());
         const std::string storyPath = "Prefabs/StoryContent_" + (IsOfficial(langCode) ? langCode : std::string("eng"));
         if (!Object::Instantiate(NeedResource<Template>(storyPath), &storyContent.transform()))
@@ -467,101 +400,99 @@ void GameManager::InitializeUI(bool language_update) {
 void GameManager::FindInterface(bool language_update) {
     Object* canvas = Object::FindWithTag("Canvas");
     if (!canvas) throw MissingPart("no object is tagged Canvas");
-    auto panel = [&](const char* path) { return &Need<Object>(canvas, path); };
+    using GM = GameManager;
+    // In the order of the screen; the first part missing stops the set-up.
+    static const InterfacePart<GM> kParts[] = {
+        Part<&GM::rt_SizePanel>("SizePanel"),
+        Part<&GM::MenuPanel>("MenuPanel"),
+        Part<&GM::StartBattleButton>("MenuPanel/StartBattle"),
+        Part<&GM::StoryButton>("MenuPanel/Story"),
+        Part<&GM::RecordsButton>("MenuPanel/Records"),
+        Part<&GM::SettingsButton>("MenuPanel/Settings"),
+        Part<&GM::CurrentStatePanel>("CurrentStatePanel"),
+        Part<&GM::ClearedStagesText>("CurrentStatePanel/ClearedStagesText"),
+        Part<&GM::SkyCrystalText>("CurrentStatePanel/SkyCrystalText"),
+        Part<&GM::VioletCrystalText>("CurrentStatePanel/VioletCrystalText"),
+        Part<&GM::UpgradesButton>("CurrentStatePanel/Upgrades"),
+        Part<&GM::MapPanel>("MapPanel"),
+        Part<&GM::CloseMapButton>("MapPanel/CloseButton"),
+        Part<&GM::GoGoButton>("MapPanel/StartBattle"),
+        Part<&GM::Map>("MapPanel/Scroll View/Viewport/Content/Map"),
+        Part<&GM::UpgradesPanel>("UpgradesPanel"),
+        Part<&GM::UpgradesTitle>("UpgradesPanel/UpgradesTitle"),
+        Part<&GM::CloseUpgradesPanelButton>("UpgradesPanel/CloseButton"),
+        Part<&GM::HPText>("UpgradesPanel/HPText"),
+        Part<&GM::AttackText>("UpgradesPanel/AttackText"),
+        Part<&GM::DefenseText>("UpgradesPanel/DefenseText"),
+        Part<&GM::RangeText>("UpgradesPanel/RangeText"),
+        Part<&GM::CooldownText>("UpgradesPanel/CooldownText"),
+        Part<&GM::HPText_number>("UpgradesPanel/HPText_number"),
+        Part<&GM::AttackText_number>("UpgradesPanel/AttackText_number"),
+        Part<&GM::DefenseText_number>("UpgradesPanel/DefenseText_number"),
+        Part<&GM::RangeText_number>("UpgradesPanel/RangeText_number"),
+        Part<&GM::CooldownText_number>("UpgradesPanel/CooldownText_number"),
+        Part<&GM::UpgradeHPButton>("UpgradesPanel/UpgradeHPButton"),
+        Part<&GM::UpgradeAttackButton>("UpgradesPanel/UpgradeAttackButton"),
+        Part<&GM::UpgradeDefenseButton>("UpgradesPanel/UpgradeDefenseButton"),
+        Part<&GM::UpgradeRangeButton>("UpgradesPanel/UpgradeRangeButton"),
+        Part<&GM::UpgradeCooldownButton>("UpgradesPanel/UpgradeCooldownButton"),
+        Part<&GM::VioletPriceHP>("UpgradesPanel/VioletPriceHP"),
+        Part<&GM::SkyPriceHP>("UpgradesPanel/SkyPriceHP"),
+        Part<&GM::VioletPriceAttack>("UpgradesPanel/VioletPriceAttack"),
+        Part<&GM::SkyPriceAttack>("UpgradesPanel/SkyPriceAttack"),
+        Part<&GM::VioletPriceDefense>("UpgradesPanel/VioletPriceDefense"),
+        Part<&GM::SkyPriceDefense>("UpgradesPanel/SkyPriceDefense"),
+        Part<&GM::VioletPriceRange>("UpgradesPanel/VioletPriceRange"),
+        Part<&GM::SkyPriceRange>("UpgradesPanel/SkyPriceRange"),
+        Part<&GM::VioletPriceCooldown>("UpgradesPanel/VioletPriceCooldown"),
+        Part<&GM::SkyPriceCooldown>("UpgradesPanel/SkyPriceCooldown"),
+        Part<&GM::StoryPanel>("StoryPanel"),
+        Part<&GM::CloseStoryPanelButton>("StoryPanel/CloseButton"),
+        Part<&GM::StoryContent>("StoryPanel/Scroll View/Viewport/Content"),
+        Part<&GM::StoryTitle>("StoryPanel/StoryTitle"),
+        Part<&GM::SettingsPanel>("SettingsPanel"),
+        Part<&GM::LanguagesButton>("SettingsPanel/Languages"),
+        Part<&GM::SoundOnOffButton>("SettingsPanel/SoundOnOff"),
+        Part<&GM::ClearProgressButton>("SettingsPanel/ClearProgress"),
+        Part<&GM::CloseSettingsPanelButton>("SettingsPanel/CloseButton"),
+        Part<&GM::SettingsTitle>("SettingsPanel/SettingsTitle"),
+        Part<&GM::ExitGameButton>("SettingsPanel/ExitGame"),
+        Part<&GM::PrivacySettingsButton>("SettingsPanel/PrivacySettings"),
+        Part<&GM::CoverPanel>("CoverPanel"),
+        Part<&GM::ConfirmPanel>("ConfirmPanel"),
+        Part<&GM::ConfirmTitle>("ConfirmPanel/ConfirmTitle"),
+        Part<&GM::ConfirmContent>("ConfirmPanel/ConfirmContent"),
+        Part<&GM::ConfirmYesButton>("ConfirmPanel/YesButton"),
+        Part<&GM::ConfirmNoButton>("ConfirmPanel/NoButton"),
+        Part<&GM::RecordsPanel>("RecordsPanel"),
+        Part<&GM::RecordsTitle>("RecordsPanel/RecordsTitle"),
+        Part<&GM::RecordsTransform>("RecordsPanel/Scroll View/Viewport/Content"),
+        Part<&GM::CloseRecordsPanelButton>("RecordsPanel/CloseButton"),
+        Part<&GM::NotificationPanel>("NotificationPanel"),
+        Part<&GM::NotificationContent>("NotificationPanel/NotificationContent"),
+        Part<&GM::OkayButton>("NotificationPanel/OkayButton"),
+        Part<&GM::DifficultyPanel>("DifficultyPanel"),
+        Part<&GM::EasyButton>("DifficultyPanel/Easy"),
+        Part<&GM::NormalButton>("DifficultyPanel/Normal"),
+        Part<&GM::HardButton>("DifficultyPanel/Hard"),
+        Part<&GM::DifficultySelection>("DifficultyPanel/DifficultySelection"),
+        Part<&GM::Difficulty>("Difficulty"),
+        Part<&GM::DevButton>("DevButton"),
+        Part<&GM::DevButton_Map>("MapPanel/DevButton"),
+        Part<&GM::DevButton_language>("DevButton_language"),
+    };
+    FindParts<GM>(*this, canvas, kParts, [](const std::string& why) -> void { throw MissingPart(why); });
 
-    rt_SizePanel = panel("SizePanel");
-    MenuPanel = panel("MenuPanel");
-    StartBattleButton = &Need<Button>(MenuPanel.get(), "StartBattle");
-    StoryButton = &Need<Button>(MenuPanel.get(), "Story");
-    RecordsButton = &Need<Button>(MenuPanel.get(), "Records");
-    SettingsButton = &Need<Button>(MenuPanel.get(), "Settings");
-    CurrentStatePanel = panel("CurrentStatePanel");
-    ClearedStagesText = &Need<Text>(CurrentStatePanel.get(), "ClearedStagesText");
-    SkyCrystalText = &Need<Text>(CurrentStatePanel.get(), "SkyCrystalText");
-    VioletCrystalText = &Need<Text>(CurrentStatePanel.get(), "VioletCrystalText");
-    UpgradesButton = &Need<Button>(CurrentStatePanel.get(), "Upgrades");
-    MapPanel = panel("MapPanel");
-    CloseMapButton = &Need<Button>(MapPanel.get(), "CloseButton");
-    GoGoButton = &Need<Button>(MapPanel.get(), "StartBattle");
-    Map = &Need<Object>(MapPanel.get(), "Scroll View/Viewport/Content/Map");
-
-    UpgradesPanel = panel("UpgradesPanel");
-    Object* up = UpgradesPanel.get();
-    UpgradesTitle = &Need<Text>(up, "UpgradesTitle");
-    CloseUpgradesPanelButton = &Need<Button>(up, "CloseButton");
-    HPText = &Need<Text>(up, "HPText");
-    AttackText = &Need<Text>(up, "AttackText");
-    DefenseText = &Need<Text>(up, "DefenseText");
-    RangeText = &Need<Text>(up, "RangeText");
-    CooldownText = &Need<Text>(up, "CooldownText");
-    HPText_number = &Need<Text>(up, "HPText_number");
-    AttackText_number = &Need<Text>(up, "AttackText_number");
-    DefenseText_number = &Need<Text>(up, "DefenseText_number");
-    RangeText_number = &Need<Text>(up, "RangeText_number");
-    CooldownText_number = &Need<Text>(up, "CooldownText_number");
-    UpgradeHPButton = &Need<Button>(up, "UpgradeHPButton");
-    UpgradeAttackButton = &Need<Button>(up, "UpgradeAttackButton");
-    UpgradeDefenseButton = &Need<Button>(up, "UpgradeDefenseButton");
-    UpgradeRangeButton = &Need<Button>(up, "UpgradeRangeButton");
-    UpgradeCooldownButton = &Need<Button>(up, "UpgradeCooldownButton");
-    VioletPriceHP = &Need<Text>(up, "VioletPriceHP");
-    SkyPriceHP = &Need<Text>(up, "SkyPriceHP");
-    VioletPriceAttack = &Need<Text>(up, "VioletPriceAttack");
-    SkyPriceAttack = &Need<Text>(up, "SkyPriceAttack");
-    VioletPriceDefense = &Need<Text>(up, "VioletPriceDefense");
-    SkyPriceDefense = &Need<Text>(up, "SkyPriceDefense");
-    VioletPriceRange = &Need<Text>(up, "VioletPriceRange");
-    SkyPriceRange = &Need<Text>(up, "SkyPriceRange");
-    VioletPriceCooldown = &Need<Text>(up, "VioletPriceCooldown");
-    SkyPriceCooldown = &Need<Text>(up, "SkyPriceCooldown");
-
-    StoryPanel = panel("StoryPanel");
-    CloseStoryPanelButton = &Need<Button>(StoryPanel.get(), "CloseButton");
-    Need<Object>(StoryPanel.get(), "Scroll View/Viewport/Content");
-    StoryTitle = &Need<Text>(StoryPanel.get(), "StoryTitle");
-
-    SettingsPanel = panel("SettingsPanel");
-    Object* settings = SettingsPanel.get();
-    LanguagesButton = &Need<Button>(settings, "Languages");
-    SoundOnOffButton = &Need<Button>(settings, "SoundOnOff");
     Transform* icon = SoundOnOffButton->transform().GetChild(0);
     if (!icon) throw MissingPart(SoundOnOffButton->object().Path() + " has no icon child");
     SoundImage = icon->object().GetComponent<Image>();
     if (!SoundImage) throw MissingPart(icon->object().Path() + " has no Image");
     SoundOnImage = &NeedResource<Sprite>("Sprites/UI/SoundOn");
     SoundOffImage = &NeedResource<Sprite>("Sprites/UI/SoundOff");
-    ClearProgressButton = &Need<Button>(settings, "ClearProgress");
-    CloseSettingsPanelButton = &Need<Button>(settings, "CloseButton");
-    SettingsTitle = &Need<Text>(settings, "SettingsTitle");
-    ExitGameButton = &Need<Button>(settings, "ExitGame");
-    PrivacySettingsButton = &Need<Button>(settings, "PrivacySettings");
+    DifficultyText = &NeedLabel(Difficulty->object());
+    RecordsContentPrefab = &NeedResource<Template>("Prefabs/RecordsContentPrefab");
     // Shown again by the settings panel when the privacy options are required.
     if (!language_update) PrivacySettingsButton->object().SetActive(false);
-
-    CoverPanel = panel("CoverPanel");
-    ConfirmPanel = panel("ConfirmPanel");
-    ConfirmTitle = &Need<Text>(ConfirmPanel.get(), "ConfirmTitle");
-    ConfirmContent = &Need<Text>(ConfirmPanel.get(), "ConfirmContent");
-    ConfirmYesButton = &Need<Button>(ConfirmPanel.get(), "YesButton");
-    ConfirmNoButton = &Need<Button>(ConfirmPanel.get(), "NoButton");
-    RecordsPanel = panel("RecordsPanel");
-    RecordsTitle = &Need<Text>(RecordsPanel.get(), "RecordsTitle");
-    RecordsTransform = &Need<Object>(RecordsPanel.get(), "Scroll View/Viewport/Content");
-    CloseRecordsPanelButton = &Need<Button>(RecordsPanel.get(), "CloseButton");
-    NotificationPanel = panel("NotificationPanel");
-    NotificationContent = &Need<Text>(NotificationPanel.get(), "NotificationContent");
-    OkayButton = &Need<Button>(NotificationPanel.get(), "OkayButton");
-    DifficultyPanel = panel("DifficultyPanel");
-    EasyButton = &Need<Button>(DifficultyPanel.get(), "Easy");
-    NormalButton = &Need<Button>(DifficultyPanel.get(), "Normal");
-    HardButton = &Need<Button>(DifficultyPanel.get(), "Hard");
-    DifficultySelection = &Need<Text>(DifficultyPanel.get(), "DifficultySelection");
-    Difficulty = &Need<Image>(canvas, "Difficulty");
-    DifficultyText = &Label(Difficulty->object());
-    RecordsContentPrefab = &NeedResource<Template>("Prefabs/RecordsContentPrefab");
-    DevButton = &Need<Button>(canvas, "DevButton");
-    DevButton_Map = &Need<Button>(MapPanel.get(), "DevButton");
-    DevButton_language = &Need<Button>(canvas, "DevButton_language");
 }
 
 std::string GameManager::SecondLanguageName() const {
@@ -576,12 +507,12 @@ std::string GameManager::SecondLanguageName() const {
 
 void GameManager::SetLabels() {
     auto set = [this](Text& t, const char* key) { t.text = GetLocalizedText(key); };
-    set(Label(StartBattleButton->object()), "StartBattleButton");
-    set(Label(StoryButton->object()), "StoryButton");
-    set(Label(RecordsButton->object()), "RecordsButton");
-    set(Label(SettingsButton->object()), "SettingsButton");
-    set(Label(UpgradesButton->object()), "UpgradesButton");
-    set(Label(CloseUpgradesPanelButton->object()), "CloseButton");
+    set(NeedLabel(StartBattleButton->object()), "StartBattleButton");
+    set(NeedLabel(StoryButton->object()), "StoryButton");
+    set(NeedLabel(RecordsButton->object()), "RecordsButton");
+    set(NeedLabel(SettingsButton->object()), "SettingsButton");
+    set(NeedLabel(UpgradesButton->object()), "UpgradesButton");
+    set(NeedLabel(CloseUpgradesPanelButton->object()), "CloseButton");
     set(*AttackText, "Attack");
     set(*DefenseText, "Defense");
     set(*HPText, "HP");
@@ -589,29 +520,29 @@ void GameManager::SetLabels() {
     set(*CooldownText, "Cooldown");
     for (Button* b : {UpgradeHPButton.get(), UpgradeAttackButton.get(), UpgradeDefenseButton.get(),
                       UpgradeRangeButton.get(), UpgradeCooldownButton.get()})
-        set(Label(b->object()), "UpgradeButton");
+        set(NeedLabel(b->object()), "UpgradeButton");
     set(*UpgradesTitle, "UpgradesButton");
-    set(Label(CloseStoryPanelButton->object()), "CloseButton");
+    set(NeedLabel(CloseStoryPanelButton->object()), "CloseButton");
     set(*StoryTitle, "StoryButton");
     set(*SettingsTitle, "SettingsButton");
-    set(Label(ClearProgressButton->object()), FinishedCampaign() ? "NewCampaign" : "ClearProgressButton");
-    set(Label(ConfirmYesButton->object()), "Yes");
-    set(Label(ConfirmNoButton->object()), "No");
+    set(NeedLabel(ClearProgressButton->object()), FinishedCampaign() ? "NewCampaign" : "ClearProgressButton");
+    set(NeedLabel(ConfirmYesButton->object()), "Yes");
+    set(NeedLabel(ConfirmNoButton->object()), "No");
     set(*RecordsTitle, "RecordsButton");
-    set(Label(CloseRecordsPanelButton->object()), "CloseButton");
-    set(Label(OkayButton->object()), "OkayButton");
-    set(Label(ExitGameButton->object()), "ExitGameButton");
-    set(Label(CloseMapButton->object()), "CloseButton");
-    set(Label(GoGoButton->object()), "StartBattleButton");
-    set(Label(EasyButton->object()), "Easy");
-    set(Label(NormalButton->object()), "Normal");
-    set(Label(HardButton->object()), "Hard");
+    set(NeedLabel(CloseRecordsPanelButton->object()), "CloseButton");
+    set(NeedLabel(OkayButton->object()), "OkayButton");
+    set(NeedLabel(ExitGameButton->object()), "ExitGameButton");
+    set(NeedLabel(CloseMapButton->object()), "CloseButton");
+    set(NeedLabel(GoGoButton->object()), "StartBattleButton");
+    set(NeedLabel(EasyButton->object()), "Easy");
+    set(NeedLabel(NormalButton->object()), "Normal");
+    set(NeedLabel(HardButton->object()), "Hard");
     set(*DifficultySelection, "SelectDifficulty");
-    set(Label(PrivacySettingsButton->object()), "PrivacySettingsButton");
-    set(Label(CloseSettingsPanelButton->object()), "CloseButton");
+    set(NeedLabel(PrivacySettingsButton->object()), "PrivacySettingsButton");
+    set(NeedLabel(CloseSettingsPanelButton->object()), "CloseButton");
 
     // The Languages button names the language it switches to; in English by its English name.
-    Text& languages = Label(LanguagesButton->object());
+    Text& languages = NeedLabel(LanguagesButton->object());
     if (langCode != "eng") {
         languages.text = GetLocalizedText("SecondLanguage");
     } else if (std::string name = SecondLanguageName(); !name.empty()) {
@@ -624,35 +555,35 @@ void GameManager::BindButtons() {
     auto slide = [](ObjectRef GM::*panel, bool opening) {
         return [panel, opening](GM& gm) { gm.StartSlide(gm.LeftPanelControl(gm.*panel, opening, true)); };
     };
-    Bind(*StartBattleButton, "StartBattle", [](GM& gm) { gm.StartSlide(gm.MapPanelControl(true, true)); });
-    Bind(*CloseMapButton, "CloseMap", [](GM& gm) { gm.StartSlide(gm.MapPanelControl(false, true)); });
-    Bind(*UpgradesButton, "OpenUpgrades", slide(&GM::UpgradesPanel, true));
-    Bind(*CloseUpgradesPanelButton, "CloseUpgrades", slide(&GM::UpgradesPanel, false));
-    Bind(*CloseStoryPanelButton, "CloseStory", slide(&GM::StoryPanel, false));
-    Bind(*StoryButton, "OpenStory", slide(&GM::StoryPanel, true));
-    Bind(*UpgradeHPButton, "UpgradeHP", [](GM& gm) { gm.OpenConfirmPanel("UpgradeHP"); });
-    Bind(*UpgradeAttackButton, "UpgradeAttack", [](GM& gm) { gm.OpenConfirmPanel("UpgradeAttack"); });
-    Bind(*UpgradeDefenseButton, "UpgradeDefense", [](GM& gm) { gm.OpenConfirmPanel("UpgradeDefense"); });
-    Bind(*UpgradeRangeButton, "UpgradeRange", [](GM& gm) { gm.OpenConfirmPanel("UpgradeRange"); });
-    Bind(*UpgradeCooldownButton, "UpgradeCooldown", [](GM& gm) { gm.OpenConfirmPanel("UpgradeCooldown"); });
-    Bind(*SettingsButton, "OpenSettings", slide(&GM::SettingsPanel, true));
-    Bind(*CloseSettingsPanelButton, "CloseSettings", slide(&GM::SettingsPanel, false));
+    BindClick(*StartBattleButton, this, "StartBattle", [](GM& gm) { gm.StartSlide(gm.MapPanelControl(true, true)); });
+    BindClick(*CloseMapButton, this, "CloseMap", [](GM& gm) { gm.StartSlide(gm.MapPanelControl(false, true)); });
+    BindClick(*UpgradesButton, this, "OpenUpgrades", slide(&GM::UpgradesPanel, true));
+    BindClick(*CloseUpgradesPanelButton, this, "CloseUpgrades", slide(&GM::UpgradesPanel, false));
+    BindClick(*CloseStoryPanelButton, this, "CloseStory", slide(&GM::StoryPanel, false));
+    BindClick(*StoryButton, this, "OpenStory", slide(&GM::StoryPanel, true));
+    BindClick(*UpgradeHPButton, this, "UpgradeHP", [](GM& gm) { gm.OpenConfirmPanel("UpgradeHP"); });
+    BindClick(*UpgradeAttackButton, this, "UpgradeAttack", [](GM& gm) { gm.OpenConfirmPanel("UpgradeAttack"); });
+    BindClick(*UpgradeDefenseButton, this, "UpgradeDefense", [](GM& gm) { gm.OpenConfirmPanel("UpgradeDefense"); });
+    BindClick(*UpgradeRangeButton, this, "UpgradeRange", [](GM& gm) { gm.OpenConfirmPanel("UpgradeRange"); });
+    BindClick(*UpgradeCooldownButton, this, "UpgradeCooldown", [](GM& gm) { gm.OpenConfirmPanel("UpgradeCooldown"); });
+    BindClick(*SettingsButton, this, "OpenSettings", slide(&GM::SettingsPanel, true));
+    BindClick(*CloseSettingsPanelButton, this, "CloseSettings", slide(&GM::SettingsPanel, false));
     const char* reset = FinishedCampaign() ? "new_campaign" : "clear_progress";
-    Bind(*ClearProgressButton, "ClearProgressButton", [reset](GM& gm) { gm.OpenConfirmPanel(reset); });
-    Bind(*SoundOnOffButton, "SoundOnOff", [](GM& gm) { gm.SoundOnOff(); });
-    Bind(*LanguagesButton, "Languages", [](GM& gm) { gm.OpenConfirmPanel("language_change"); });
-    Bind(*RecordsButton, "OpenRecords", slide(&GM::RecordsPanel, true));
-    Bind(*CloseRecordsPanelButton, "CloseRecords", slide(&GM::RecordsPanel, false));
-    Bind(*ExitGameButton, "ExitGame", [](GM&) { Application::Quit(); });
-    Bind(*EasyButton, "Easy", [](GM& gm) { gm.SelectDifficulty(0); });
-    Bind(*NormalButton, "Normal", [](GM& gm) { gm.SelectDifficulty(1); });
-    Bind(*HardButton, "Hard", [](GM& gm) { gm.SelectDifficulty(2); });
+    BindClick(*ClearProgressButton, this, "ClearProgressButton", [reset](GM& gm) { gm.OpenConfirmPanel(reset); });
+    BindClick(*SoundOnOffButton, this, "SoundOnOff", [](GM& gm) { gm.SoundOnOff(); });
+    BindClick(*LanguagesButton, this, "Languages", [](GM& gm) { gm.OpenConfirmPanel("language_change"); });
+    BindClick(*RecordsButton, this, "OpenRecords", slide(&GM::RecordsPanel, true));
+    BindClick(*CloseRecordsPanelButton, this, "CloseRecords", slide(&GM::RecordsPanel, false));
+    BindClick(*ExitGameButton, this, "ExitGame", [](GM&) { Application::Quit(); });
+    BindClick(*EasyButton, this, "Easy", [](GM& gm) { gm.SelectDifficulty(0); });
+    BindClick(*NormalButton, this, "Normal", [](GM& gm) { gm.SelectDifficulty(1); });
+    BindClick(*HardButton, this, "Hard", [](GM& gm) { gm.SelectDifficulty(2); });
     // The services object of the run; without one the button does nothing.
-    Bind(*PrivacySettingsButton, "PrivacySettings", [iap = Ref<IAPManager>(IAPManager::Instance)](GM&) {
+    BindClick(*PrivacySettingsButton, this, "PrivacySettings", [iap = Ref<IAPManager>(IAPManager::Instance)](GM&) {
         if (IAPManager* services = iap.get()) services->ShowPrivacyOptionsForm();
     });
-    Bind(*DevButton, "DevButton", [](GM& gm) { gm.DevButton_CrystalsCharge(); });
-    Bind(*DevButton_language, "DevButton_language", [](GM& gm) { gm.DevButton_LanguageChange(); });
+    BindClick(*DevButton, this, "DevButton", [](GM& gm) { gm.DevButton_CrystalsCharge(); });
+    BindClick(*DevButton_language, this, "DevButton_language", [](GM& gm) { gm.DevButton_LanguageChange(); });
 }
 
 // ---------------------------------------------------------------- dialogs
@@ -660,7 +591,7 @@ void GameManager::BindButtons() {
 void GameManager::OpenConfirmPanel(const std::string& confirm_what) {
     PlayClick();
     SetActive(CoverPanel, true);
-    Bind(*ConfirmNoButton, "No", [](GameManager& gm) { gm.CloseConfirmPanel(); });
+    BindClick(*ConfirmNoButton, this, "No", [](GameManager& gm) { gm.CloseConfirmPanel(); });
 
     struct Row {
         const char* what;
@@ -683,7 +614,7 @@ void GameManager::OpenConfirmPanel(const std::string& confirm_what) {
         ConfirmTitle->text = row.titleKey ? GetLocalizedText(row.titleKey) : std::string();
         ConfirmContent->text = GetLocalizedText(row.contentKey);
         if (confirm_what == "language_change") ConfirmContent->text += "\n[ " + SecondLanguageName() + " ]";
-        Bind(*ConfirmYesButton, row.what, row.yes);
+        BindClick(*ConfirmYesButton, this, row.what, row.yes);
         break;
     }
     SetActive(ConfirmPanel, true);
@@ -698,9 +629,9 @@ void GameManager::OpenNotificationPanel(const std::string& content, bool difficu
     SetActive(CoverPanel, true);
     NotificationContent->text = content;
     if (difficultyNext)
-        Bind(*OkayButton, "OkayButton", [](GameManager& gm) { gm.CloseNotificationPanelAndOpenDifficulty(); });
+        BindClick(*OkayButton, this, "OkayButton", [](GameManager& gm) { gm.CloseNotificationPanelAndOpenDifficulty(); });
     else
-        Bind(*OkayButton, "OkayButton", [](GameManager& gm) { gm.CloseNotificationPanel(); });
+        BindClick(*OkayButton, this, "OkayButton", [](GameManager& gm) { gm.CloseNotificationPanel(); });
     SetActive(NotificationPanel, true);
 }
 
@@ -778,10 +709,10 @@ void GameManager::StagesInitialization() {
     for (int n = 1; n <= 21; ++n) {
         StageData stage;
         stage.stageId = StageId(n);
-        Button& button = Need<Button>(Map.get(), stage.stageId);
+        Button& button = NeedPart<Button>(Map.get(), stage.stageId);
         stage.stageButton = &button;
-        stage.stageClear = &Need<Text>(&button.object(), "Clear");
-        PulseBase& base = Need<PulseBase>(&button.object(), "Base");
+        stage.stageClear = &NeedPart<Text>(&button.object(), "Clear");
+        PulseBase& base = NeedPart<PulseBase>(&button.object(), "Base");
         stage.stageBase = &base;
         base.SetPulse(false);
         stages.push_back(std::move(stage));
@@ -791,7 +722,7 @@ void GameManager::StagesInitialization() {
 }
 
 void GameManager::MapPanelUpdate() {
-    ScrollRect& scroll = Need<ScrollRect>(MapPanel.get(), "Scroll View");
+    ScrollRect& scroll = NeedPart<ScrollRect>(MapPanel.get(), "Scroll View");
     scroll.SetVerticalNormalizedPosition(0);
     scroll.SetHorizontalNormalizedPosition(0);
 
@@ -825,7 +756,7 @@ void GameManager::MapPanelUpdate() {
             stage->stageClear->object().SetActive(false);
             Button& button = *stage->stageButton;
             button.interactable = true;
-            Bind(button, "SelectStage", [id](GameManager& gm) { gm.SelectStage(id); });
+            BindClick(button, this, "SelectStage", [id](GameManager& gm) { gm.SelectStage(id); });
             stage->stageBase->SetPulse(true);
         }
     }
@@ -836,9 +767,9 @@ void GameManager::SelectStage(const std::string& stage_id) {
     for (StageData& stage : stages)
         if (Button* button = stage.stageButton.get())
             if (Image* highlight = button->GetComponent<Image>()) highlight->color.a = stage.stageId == stage_id ? 1 : 0;
-    Bind(*GoGoButton, "GoToCombat", [stage_id](GameManager& gm) { gm.GoToCombat(stage_id); });
+    BindClick(*GoGoButton, this, "GoToCombat", [stage_id](GameManager& gm) { gm.GoToCombat(stage_id); });
     GoGoButton->interactable = true;
-    Bind(*DevButton_Map, "DevButton_ClearStage", [stage_id](GameManager& gm) { gm.DevButton_ClearStage(stage_id); });
+    BindClick(*DevButton_Map, this, "DevButton_ClearStage", [stage_id](GameManager& gm) { gm.DevButton_ClearStage(stage_id); });
 }
 
 void GameManager::GoToCombat(const std::string& stage_id) {
@@ -860,72 +791,54 @@ void GameManager::SetButtonsInteractable(bool on) {
 Routine GameManager::MapPanelControl(bool is_opening, bool button_disable) {
     if (button_disable) SetButtonsInteractable(false);
     if (is_opening) {
-        Guarded("MapPanelUpdate", [&] { MapPanelUpdate(); });
+        RunStep("MapPanelUpdate", [&] { MapPanelUpdate(); });
         for (const auto& panel : LeftPanels)
             if (panel) StartSlide(LeftPanelControl(panel, false, false));
         PlayClick();
     }
     // The panels of this slide: a battle may replace the scene before the slide ends.
-    const ObjectRef menu = MenuPanel, state = CurrentStatePanel, map = MapPanel;
-    if (!menu || !state || !map || !rt_SizePanel) co_return;
-    const Vec2 menuStart = menu->transform().anchoredPosition;
-    const Vec2 stateStart = state->transform().anchoredPosition;
-    const Vec2 mapStart = map->transform().anchoredPosition;
-    const Vec2 menuTarget{-menuStart.x, menuStart.y};
-    const Vec2 stateTarget{-stateStart.x, stateStart.y};
-    const Vec2 mapTarget = mapStart.y != 0 ? Vec2{0, 0} : Vec2{0, rt_SizePanel->transform().rect().height};
-    float t = 0;
-    for (;;) {
-        t += Time::deltaTime();
-        const float k = SlideProgress(t);
-        menu->transform().anchoredPosition = menuStart + (menuTarget - menuStart) * k;
-        state->transform().anchoredPosition = stateStart + (stateTarget - stateStart) * k;
-        map->transform().anchoredPosition = mapStart + (mapTarget - mapStart) * k;
-        co_await NextFrame();
-        if (!menu || !state || !map) co_return;
-        if (t >= 0.5f) break;
-    }
-    menu->transform().anchoredPosition = menuTarget;
-    state->transform().anchoredPosition = stateTarget;
-    map->transform().anchoredPosition = mapTarget;
-    if (button_disable)
-        for (auto& b : Buttons)
-            if (Button* button = b.get(); button && b != GoGoButton) button->interactable = true;
+    if (!MenuPanel || !CurrentStatePanel || !MapPanel || !rt_SizePanel) return {};
+    const Vec2 menu = MenuPanel->transform().anchoredPosition;
+    const Vec2 state = CurrentStatePanel->transform().anchoredPosition;
+    const Vec2 map = MapPanel->transform().anchoredPosition;
+    const Vec2 mapTarget = map.y != 0 ? Vec2{0, 0} : Vec2{0, rt_SizePanel->transform().rect().height};
+    return Slide({{{MenuPanel, {-menu.x, menu.y}}, {CurrentStatePanel, {-state.x, state.y}}, {MapPanel, mapTarget}}},
+                 [self = Ref<GameManager>(this), button_disable](bool arrived) {
+                     GameManager* gm = self.get();
+                     if (!gm || !arrived || !button_disable) return;
+                     for (auto& b : gm->Buttons)
+                         if (Button* button = b.get(); button && b != gm->GoGoButton) button->interactable = true;
+                 });
 }
 
 // ---------------------------------------------------------------- side panels
 
 Routine GameManager::LeftPanelControl(Ref<Object> panel, bool is_opening, bool button_disable) {
-    if (!panel) co_return;
+    if (!panel) return {};
     const Vec2 start = panel->transform().anchoredPosition;
-    const Vec2 target{-start.x, start.y};
     if (is_opening) {
         for (const auto& other : LeftPanels)
             if (other && other != panel) StartSlide(LeftPanelControl(other, false, false));
-        if (start.x > 0) co_return;
+        if (start.x > 0) return {};
         PlayClick();
-        Guarded("UpgradesPanelUpdate", [&] { UpgradesPanelUpdate(); });
+        RunStep("UpgradesPanelUpdate", [&] { UpgradesPanelUpdate(); });
         if (panel == RecordsPanel)
-            Guarded("UpdateRecordsPanel", [&] { UpdateRecordsPanel(); });
+            RunStep("UpdateRecordsPanel", [&] { UpdateRecordsPanel(); });
         else if (panel == SettingsPanel)
-            Guarded("SettingsPanelUpdate", [&] { SettingsPanelUpdate(); });
+            RunStep("SettingsPanelUpdate", [&] { SettingsPanelUpdate(); });
         else if (panel == StoryPanel)
-            Guarded("StoryPanelUpdate", [&] { StoryPanelUpdate(); });
+            RunStep("StoryPanelUpdate", [&] { StoryPanelUpdate(); });
     } else if (start.x < 0) {
-        co_return;
+        return {};
     }
-    if (!panel) co_return;
+    if (!panel) return {};
     if (button_disable) SetButtonsInteractable(false);
-    float t = 0;
-    for (;;) {
-        t += Time::deltaTime();
-        panel->transform().anchoredPosition = start + (target - start) * SlideProgress(t);
-        co_await NextFrame();
-        if (!panel) co_return;
-        if (t >= 0.5f) break;
-    }
-    panel->transform().anchoredPosition = target;
-    if (!button_disable) co_return;
+    return Slide({{{panel, {-start.x, start.y}}}}, [self = Ref<GameManager>(this), button_disable](bool arrived) {
+        if (GameManager* gm = self.get(); gm && arrived && button_disable) gm->RestoreButtonsAfterSlide();
+    });
+}
+
+void GameManager::RestoreButtonsAfterSlide() {
     // A stat at its last level, or a finished campaign, keeps its upgrade button off.
     const bool finished = FinishedCampaign();
     const std::pair<const ButtonRef*, int32_t> upgrades[] = {
@@ -937,13 +850,13 @@ Routine GameManager::LeftPanelControl(Ref<Object> panel, bool is_opening, bool b
         if (!button) continue;
         bool on = true;
         for (const auto& [upgrade, level] : upgrades)
-            if (b == *upgrade) on = level <= 4 && !finished;
+            if (b == *upgrade) on = level < max_upgrade && !finished;
         button->interactable = on;
     }
 }
 
 void GameManager::StoryPanelUpdate() {
-    Need<ScrollRect>(StoryPanel.get(), "Scroll View").SetVerticalNormalizedPosition(1);
+    NeedPart<ScrollRect>(StoryPanel.get(), "Scroll View").SetVerticalNormalizedPosition(1);
 }
 
 void GameManager::SettingsPanelUpdate() {
@@ -970,6 +883,11 @@ void GameManager::SoundOnOff() {
 
 
 // ---------------------------------------------------------------- crystals and upgrades
+
+std::string GameManager::PriceText(int32_t price, bool affordable) {
+    const std::string n = std::to_string(price);
+    return affordable ? n : "<color=#FF6767>" + n + "</color>";
+}
 
 int32_t GameManager::UpgradePrice(int32_t level) const {
     // A hand-edited negative level is priced as level 0, so an upgrade never pays the player.
@@ -1006,7 +924,7 @@ void GameManager::UpgradeStat(const std::string& stat) {
         return;
     }
     const int32_t current = *level;
-    if (current > 4) return;
+    if (current >= max_upgrade) return;
     const int32_t price = UpgradePrice(current);
     if (price > 0 && saveData->violetCrystal >= price && saveData->skyCrystal >= price) {
         *level = std::max(current, 0) + 1;
@@ -1037,15 +955,11 @@ void GameManager::UpgradesPanelUpdate() {
     VioletCrystalText->text = std::to_string(saveData->violetCrystal);
     SkyCrystalText->text = std::to_string(saveData->skyCrystal);
     ClearedStagesText->text = GetLocalizedText("ClearedStages") + " " + std::to_string(saveData->clearedStages.size());
-    auto priced = [](int32_t price, int32_t balance) {
-        const std::string n = std::to_string(price);
-        return balance < price ? "<color=#FF6767>" + n + "</color>" : n;
-    };
     for (const Row& row : rows) {
         if (row.level < max_upgrade) {
             const int32_t price = UpgradePrice(row.level);
-            row.violet.text = priced(price, saveData->violetCrystal);
-            row.sky.text = priced(price, saveData->skyCrystal);
+            row.violet.text = PriceText(price, saveData->violetCrystal >= price);
+            row.sky.text = PriceText(price, saveData->skyCrystal >= price);
             row.button.interactable = saveData->violetCrystal >= price && saveData->skyCrystal >= price;
         } else {
             row.violet.text = "-";
@@ -1062,7 +976,7 @@ void GameManager::UpdateRecordsPanel() {
     for (Transform* row : content.transform().children()) Object::Destroy(&row->object());
     MakeRecords(*saveData);
     for (const SaveData& record : LoadClearedRecords()) MakeRecords(record);
-    Need<ScrollRect>(RecordsPanel.get(), "Scroll View").SetVerticalNormalizedPosition(1);
+    NeedPart<ScrollRect>(RecordsPanel.get(), "Scroll View").SetVerticalNormalizedPosition(1);
 }
 
 void GameManager::MakeRecords(const SaveData& save) {
@@ -1097,10 +1011,10 @@ void GameManager::MakeRecords(const SaveData& save) {
         {"TankSkyLost", std::to_string(save.lost_tank_sky)},
         {"TankSkyKills", std::to_string(save.kills_tank_sky)},
     };
-    Text& difficulty = Need<Text>(row, "Difficulty");
-    Text& cleared = Need<Text>(row, "Cleared");
+    Text& difficulty = NeedPart<Text>(row, "Difficulty");
+    Text& cleared = NeedPart<Text>(row, "Cleared");
     std::vector<Text*> fields;
-    for (const auto& [name, value] : texts) fields.push_back(&Need<Text>(row, name));
+    for (const auto& [name, value] : texts) fields.push_back(&NeedPart<Text>(row, name));
 
     if (save.difficulty >= 0 && save.difficulty <= 2) {
         difficulty.text = GetLocalizedText("Difficulty") + " " + GetLocalizedText(kDifficultyNames[save.difficulty]);
@@ -1163,8 +1077,8 @@ void GameManager::StartNewCampaign() {
         return;
     }
     ResetProgress("NewCampaignNotification");
-    Label(ClearProgressButton->object()).text = GetLocalizedText("ClearProgressButton");
-    Bind(*ClearProgressButton, "ClearProgressButton", [](GameManager& gm) { gm.OpenConfirmPanel("clear_progress"); });
+    NeedLabel(ClearProgressButton->object()).text = GetLocalizedText("ClearProgressButton");
+    BindClick(*ClearProgressButton, this, "ClearProgressButton", [](GameManager& gm) { gm.OpenConfirmPanel("clear_progress"); });
     Analytics::LogEvent("StartNewCampaign");
 }
 

@@ -19,6 +19,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+#include "OwnUnits.h"
+
 class PulseBase;
 
 class GameManager : public platform::Component {
@@ -178,7 +180,7 @@ public:
     static platform::Ref<GameManager> Instance;
 
 private:
-    int32_t max_upgrade = 5;
+    int32_t max_upgrade = units::kMaxUpgrade;
     int32_t basic_upgrade_price = 50;
 
 public:
@@ -215,6 +217,7 @@ private:
     TextRef VioletPriceHP, SkyPriceHP, VioletPriceAttack, SkyPriceAttack, VioletPriceDefense, SkyPriceDefense,
         VioletPriceRange, SkyPriceRange, VioletPriceCooldown, SkyPriceCooldown;
     ObjectRef StoryPanel;
+    ObjectRef StoryContent;  // where the story of the language in use goes
     ButtonRef CloseStoryPanelButton;
     TextRef StoryTitle;
     ObjectRef SettingsPanel;
@@ -316,6 +319,8 @@ public:
     void UpgradeStat(const std::string& stat);
     void ConsumeCrystal(const std::string& crystal, int32_t price);
     void UpgradesPanelUpdate();
+    // A price as the screens show it: plain when the balance covers it, red when not.
+    static std::string PriceText(int32_t price, bool affordable);
     void UpdateRecordsPanel();
     void MakeRecords(const SaveData& save);
     void ClearProgress();
@@ -341,10 +346,9 @@ private:
     void FindInterface(bool language_update);
     void SetLabels();
     void BindButtons();
-    std::function<void()> Action(const char* name, std::function<void(GameManager&)> act);
-    void Bind(platform::Button& button, const char* name, std::function<void(GameManager&)> act);
     void StartSlide(platform::Routine routine);
     void SetButtonsInteractable(bool on);
+    void RestoreButtonsAfterSlide();
     bool FinishedCampaign() const;
     std::string SecondLanguageName() const;
     StageData* FindStage(const std::string& id);

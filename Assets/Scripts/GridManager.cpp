@@ -5,6 +5,7 @@
 
 #include "CombatManager.h"
 #include "GridSlot.h"
+#include "OwnUnits.h"
 #include "SoundManager.h"
 #include "platform/EntryPoints.h"
 #include "platform/core/Engine.h"
@@ -30,9 +31,6 @@ const ComponentType<GridManager> kGridManagerType("GridManager", [](auto& t) {
     t.Field("start_y", &GridManager::start_y, kGridCornerRange);
 });
 
-// The own unit types the deploy button can place, in the order their templates are loaded.
-const char* const kOwnUnits[] = {"robot_purple_club", "robot_sky_fist", "robot_purple_rifle", "tank_purple",
-                                 "tank_sky"};
 
 }  // namespace
 
@@ -51,16 +49,9 @@ void GridManager::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
 }
 
-void GridManager::Report(const std::string& what) {
-    if (CombatManager* cm = combatManager.get())
-        cm->ReportOnce(what);
-    else
-        CrashReports::LogException("[Custom Exception] " + what);
-}
-
 const Sprite* GridManager::LoadSprite(const char* path) {
     const Sprite* sprite = ResourceLoader::Load<Sprite>(path);
-    if (!sprite) Report(std::string("the grid sprite '") + path + "' is missing");
+    if (!sprite) CrashReports::ReportOnce(std::string("the grid sprite '") + path + "' is missing");
     return sprite;
 }
 
@@ -70,11 +61,12 @@ void GridManager::Start() {
 
     UnitPrefabsDict.clear();
     templateValues_.clear();
-    for (const char* id : kOwnUnits) {
+    for (const units::OwnUnitType& type : units::kOwnUnits) {
+        const char* id = type.id;
         std::string path = std::string("Prefabs/") + id + "_prefab";
         const Template* tmpl = ResourceLoader::Load<Template>(path);
         if (!tmpl) {
-            Report("the unit template '" + path + "' cannot be loaded; that type cannot be deployed");
+            CrashReports::ReportOnce("the unit template '" + path + "' cannot be loaded; that type cannot be deployed");
             continue;
         }
         UnitPrefabsDict[id] = tmpl;
@@ -87,9 +79,9 @@ void GridManager::Start() {
     grid_yellow = LoadSprite("Sprites/ETC/grid_yellow");
 
     GridPrefab = ResourceLoader::Load<Template>("Prefabs/EmptyGrid");
-    if (!GridPrefab) Report("the cell template 'Prefabs/EmptyGrid' cannot be loaded");
+    if (!GridPrefab) CrashReports::ReportOnce("the cell template 'Prefabs/EmptyGrid' cannot be loaded");
     if (gridWidth < 2 || gridHeight < 1)
-        Report("the grid of '" + SceneManager::GetActiveScene().name() + "' has " + std::to_string(gridWidth) +
+        CrashReports::ReportOnce("the grid of '" + SceneManager::GetActiveScene().name() + "' has " + std::to_string(gridWidth) +
                " x " + std::to_string(gridHeight) + " cells; it needs at least 2 columns and 1 row");
 
     InitialGridSetting();
@@ -107,7 +99,7 @@ void GridManager::InitialGridSetting() {
             Object* cell = Object::Instantiate(*GridPrefab, CellPosition(x, y));
             GridSlot* slot = cell ? cell->GetComponent<GridSlot>() : nullptr;
             if (!slot) {
-                Report("the cell template 'Prefabs/EmptyGrid' has no GridSlot");
+                CrashReports::ReportOnce("the cell template 'Prefabs/EmptyGrid' has no GridSlot");
                 if (cell) Object::Destroy(cell);
                 continue;
             }
@@ -122,7 +114,7 @@ void GridManager::TrashBinSetting() {
     Object* bin = tmpl ? Object::Instantiate(*tmpl, Vec3{start_x + float(gridWidth) + 2, start_y + float(gridHeight) * 0.5f, 0})
                        : nullptr;
     if (!bin) {
-        Report("the trash bin template 'Prefabs/TrashBin' cannot be loaded");
+        CrashReports::ReportOnce("the trash bin template 'Prefabs/TrashBin' cannot be loaded");
         return;
     }
     TrashBin = bin;
@@ -192,7 +184,7 @@ void GridManager::SpawnUnit() {
     if (!cm || !cm->combatInfo.deploying() || isUnitDragging) return;
     auto tmpl = UnitPrefabsDict.find(selected_unit_id);
     if (tmpl == UnitPrefabsDict.end()) {
-        Report("no template for the unit type '" + selected_unit_id + "'");
+        CrashReports::ReportOnce("no template for the unit type '" + selected_unit_id + "'");
         return;
     }
     if (!cm->IsAffordable(selected_unit_id)) return;

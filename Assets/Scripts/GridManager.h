@@ -83,7 +83,6 @@ public:
 
 private:
     const platform::Sprite* LoadSprite(const char* path);
-    void Report(const std::string& what);
     // The walk of the spawn-spot search from (c0, r0): every cell once, downward, then column
     // by column to the left, wrapping to the right-hand column.
     template <class Fits>

@@ -43,20 +43,14 @@ void ProjectilePool::Awake() {
     Instance = this;
     potan_prefab = ResourceLoader::Load<Template>("Prefabs/potan_prefab");
     bullet_prefab = ResourceLoader::Load<Template>("Prefabs/bullet_prefab");
-    if (!potan_prefab) ReportOnce(reportedPotan_, "the explosion template 'Prefabs/potan_prefab' cannot be loaded");
-    if (!bullet_prefab) ReportOnce(reportedBullet_, "the hit-effect template 'Prefabs/bullet_prefab' cannot be loaded");
+    if (!potan_prefab) CrashReports::ReportOnce("the explosion template 'Prefabs/potan_prefab' cannot be loaded; the battle shows no such effects");
+    if (!bullet_prefab) CrashReports::ReportOnce("the hit-effect template 'Prefabs/bullet_prefab' cannot be loaded; the battle shows no such effects");
     for (int32_t i = 0; i < potan_count; ++i) CreateNewPotan();
     for (int32_t i = 0; i < bullet_count; ++i) CreateNewBullet();
 }
 
 void ProjectilePool::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
-}
-
-void ProjectilePool::ReportOnce(bool& reported, const char* what) {
-    if (reported) return;
-    reported = true;
-    CrashReports::LogException(std::string("[Custom Exception] ") + what + "; the battle shows no such effects");
 }
 
 bool ProjectilePool::CreateNew(const Template* prefab, ObjectQueue& queue, size_t& made) {

@@ -57,10 +57,7 @@ private:
     // The next idle object, made when none is left; none without a template.
     platform::Object* Take(const platform::Template* prefab, ObjectQueue& queue, size_t& made);
     void Release(platform::Object* effect, ObjectQueue& queue);
-    void ReportOnce(bool& reported, const char* what);
 
     size_t potanMade_ = 0;
     size_t bulletMade_ = 0;
-    bool reportedPotan_ = false;
-    bool reportedBullet_ = false;
 };

@@ -9,6 +9,7 @@
 #include "GridManager.h"
 #include "GridSlot.h"
 #include "HPBarManager.h"
+#include "OwnUnits.h"
 #include "ProjectilePool.h"
 #include "SoundManager.h"
 #include "platform/EntryPoints.h"
@@ -69,7 +70,7 @@ float Squared2D(Vec3 a, Vec3 b) {
 }
 
 // Upgrade levels and difficulty steps count within these limits, whatever the save says.
-constexpr int kMaxLevel = 5;
+constexpr int kMaxLevel = units::kMaxUpgrade;
 constexpr int kMaxDifficulty = 2;
 
 float Level(int n, int max) { return float(std::clamp(n, 0, max)); }

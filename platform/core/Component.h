@@ -41,9 +41,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The base versions tell the engine the type has none: it leaves the update list for good.
+    virtual void Update() { lacks_ |= kLacksUpdate; }
+    virtual void FixedUpdate() { lacks_ |= kLacksFixedUpdate; }
+    virtual void LateUpdate() { lacks_ |= kLacksLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -57,7 +58,9 @@ public:
     virtual void OnMouseDown() {}
 
     // Contacts between solid colliders, reported at each physics step while they touch.
-    virtual void OnCollisionStay2D(const Collision2D&) {}
+    // The base version tells the physics that nobody listens here.
+    virtual void OnCollisionStay2D(const Collision2D&) { lacks_ |= kLacksCollisionStay; }
+    bool lacksCollisionStay() const { return lacks_ & kLacksCollisionStay; }
 
 private:
     friend class Object;
@@ -72,7 +75,10 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
-    uint32_t worldIndex_ = 0xffffffffu;    // place in the world's update list
+    static constexpr uint8_t kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4, kLacksCollisionStay = 8;
+    uint8_t lacks_ = 0;                    // callbacks found to be the base's (do nothing)
+    uint32_t worldIndex_ = 0xffffffffu;    // place in the world's list of components
+    uint32_t updateIndex_[3] = {0xffffffffu, 0xffffffffu, 0xffffffffu};  // places in its update lists
     uint32_t firstRoutine_ = 0xffffffffu;  // the scheduler's list of this component's routines
 };
 

@@ -133,7 +133,9 @@ void Engine::Frame(float deltaTime) {
     }
 
     ForEachModule([&](EngineModule& m) { m.BeforeUpdate(*this); });
+    time.inUpdate = true;
     world_.RunUpdate(&Component::Update);
+    time.inUpdate = false;
     routines_.ResumeAll();
     world_.RunUpdate(&Component::LateUpdate);
     ForEachModule([&](EngineModule& m) { m.LateFrame(*this); });
@@ -168,6 +170,7 @@ bool Engine::LoadSceneNow(const std::string& name, std::string* errorOut) {
         if (errorOut) *errorOut = error;
         return false;
     }
+    crashReporter.ForgetReportedOnce();
     // The old scene goes at once, except what is kept across loads.
     for (Object* root : RootsOf(activeScene_.get())) world_.DestroyNow(root);
     world_.Compact();

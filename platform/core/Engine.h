@@ -17,6 +17,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/EngineModule.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectWorld.h"
 #include "platform/core/Random.h"
@@ -52,6 +53,8 @@ struct TimeState {
     int64_t frameCount = 0;
     double fixedAccumulator = 0;
     bool inFixedStep = false;
+    // During the Update pass: objects moved by physics hold still until the next fixed step.
+    bool inUpdate = false;
 };
 
 class Engine {
@@ -162,13 +165,7 @@ public:
     // Runs a callback of game code; an exception is reported and the frame goes on.
     template <class F>
     void SafeCall(const Component* c, const char* what, F&& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            ReportCallbackError(c, what, e.what());
-        } catch (...) {
-            ReportCallbackError(c, what, "unknown exception");
-        }
+        Guard(f, [&](const char* message) { ReportCallbackError(c, what, message ? message : "unknown exception"); });
     }
     // Reports an exception that escaped a callback of c (none: of the engine itself).
     void ReportCallbackError(const Component* c, const char* what, const char* message);

@@ -26,6 +26,10 @@ void ObjectWorld::Clear() {
     for (Component* c : components_)
         if (c) c->destroyed_ = true;
     components_.clear();
+    for (UpdateList& list : updateLists_) {
+        list.items.clear();
+        list.holes = 0;
+    }
     objects_.clear();
     objectHoles_ = componentHoles_ = 0;
     byName_.Clear();
@@ -109,9 +113,27 @@ void ObjectWorld::CollectTree(Object& root, std::vector<Object*>& out) {
     for (Transform* c : root.transform().children()) CollectTree(c->object(), out);
 }
 
+namespace {
+constexpr uint8_t kLacks[3] = {1, 2, 4};  // Component::kLacksFixedUpdate, kLacksUpdate, kLacksLateUpdate
+}  // namespace
+
 void ObjectWorld::AddComponentToWorld(Component& c) {
     c.worldIndex_ = uint32_t(components_.size());
     components_.push_back(&c);
+    for (int k = 0; k < 3; ++k) {
+        if (c.lacks_ & kLacks[k]) continue;
+        c.updateIndex_[k] = uint32_t(updateLists_[k].items.size());
+        updateLists_[k].items.push_back(&c);
+    }
+}
+
+void ObjectWorld::LeaveUpdateList(Component& c, int k) {
+    UpdateList& list = updateLists_[k];
+    uint32_t i = c.updateIndex_[k];
+    if (i >= list.items.size() || list.items[i] != &c) return;
+    list.items[i] = nullptr;
+    c.updateIndex_[k] = kNoSlot;
+    ++list.holes;
 }
 
 void ObjectWorld::RemoveComponentFromWorld(Component& c) {
@@ -119,6 +141,7 @@ void ObjectWorld::RemoveComponentFromWorld(Component& c) {
     components_[c.worldIndex_] = nullptr;
     c.worldIndex_ = kNoSlot;
     ++componentHoles_;
+    for (int k = 0; k < 3; ++k) LeaveUpdateList(c, k);
 }
 
 void ObjectWorld::PutInWorld(Object& root, Scene* scene) {
@@ -379,6 +402,13 @@ void ObjectWorld::Compact() {
         for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = uint32_t(i);
         componentHoles_ = 0;
     }
+    for (int k = 0; k < 3; ++k) {
+        UpdateList& list = updateLists_[k];
+        if (!WorthClosing(list.holes, list.items.size())) continue;
+        std::erase(list.items, nullptr);
+        for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->updateIndex_[k] = uint32_t(i);
+        list.holes = 0;
+    }
 }
 
 void ObjectWorld::EndOfFrame(double now) {
@@ -424,12 +454,15 @@ void ObjectWorld::RunStarts() {
 }
 
 void ObjectWorld::RunUpdate(void (Component::*fn)()) {
+    const int k = fn == &Component::FixedUpdate ? 0 : fn == &Component::Update ? 1 : 2;
     ++passDepth_;
-    size_t n = components_.size();
+    // Components that join during the pass wait for the next one.
+    const size_t n = updateLists_[k].items.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updateLists_[k].items[i];
         if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->object_->activeInHierarchy_) continue;
         engine_.SafeCall(c, "update", [&] { (c->*fn)(); });
+        if (c->lacks_ & kLacks[k]) LeaveUpdateList(*c, k);
     }
     --passDepth_;
 }

@@ -192,6 +192,14 @@ private:
     size_t objectHoles_ = 0;
     std::vector<Component*> components_;          // components of objects in the world, with gaps
     size_t componentHoles_ = 0;
+    // Per callback (FixedUpdate, Update, LateUpdate) the components that may have it, in world
+    // order, with gaps: one leaves when its first call turns out to be the base's.
+    struct UpdateList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+    };
+    UpdateList updateLists_[3];
+    void LeaveUpdateList(Component& c, int list);
     uint64_t nextWorldOrder_ = 1;
     LabelIndex byName_{&Object::nameSlot_};
     LabelIndex byTag_{&Object::tagSlot_};

@@ -467,7 +467,7 @@ void PhysicsWorld::FixedStep(Engine& engine, float dt) {
         const Collision2D collision{&from.object(), &from};
         for (size_t i = 0; i < o.components().size() && to.inWorld() && from.inWorld(); ++i) {
             Component* comp = o.components()[i].get();
-            if (!comp->isActiveAndEnabled()) continue;
+            if (comp->lacksCollisionStay() || !comp->isActiveAndEnabled()) continue;
             engine.SafeCall(comp, "OnCollisionStay2D", [&] { comp->OnCollisionStay2D(collision); });
         }
     };

@@ -29,4 +29,13 @@ void CrashReporter::Report(const std::string& message, bool fatal) noexcept {
     }
 }
 
+void CrashReporter::ReportOnce(const std::string& message) noexcept {
+    try {
+        if (!reportedOnce_.insert(message).second) return;
+    } catch (...) {
+        // Out of memory: report it anyway rather than lose it.
+    }
+    Report(message, false);
+}
+
 }  // namespace platform

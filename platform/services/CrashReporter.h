@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -19,6 +20,11 @@ public:
     void Open(const std::filesystem::path& file) { file_ = file; }
     void LogException(const std::string& message) noexcept { Report(message, false); }
     void Report(const std::string& message, bool fatal) noexcept;
+    // Reports a message the first time it comes since the last scene load: a broken part of a
+    // screen that is touched every frame is reported once per screen, not every frame.
+    void ReportOnce(const std::string& message) noexcept;
+    // Begins a new screen for ReportOnce; the engine calls it when it loads a scene.
+    void ForgetReportedOnce() noexcept { reportedOnce_.clear(); }
     // When set, exceptions that escape game callbacks are reported as fatal.
     void SetUncaughtExceptionsFatal(bool v) { uncaughtFatal_ = v; }
     bool uncaughtExceptionsFatal() const { return uncaughtFatal_; }
@@ -30,6 +36,7 @@ private:
     std::vector<CrashReport> reports_;
     bool uncaughtFatal_ = false;
     const double* clock_ = nullptr;
+    std::unordered_set<std::string> reportedOnce_;
 };
 
 }  // namespace platform

@@ -37,6 +37,7 @@
 #include "CombatManager.h"
 #include "GameManager.h"
 #include "GridManager.h"
+#include "OwnUnits.h"
 #include "Unit.h"
 #include "harness/Harness.h"
 #include "platform/anim/Animator.h"
@@ -146,7 +147,7 @@ private:
         for (;;) {
             int* best = nullptr;
             for (int* level : order)
-                if (*level < 5 && (!best || *level < *best)) best = level;
+                if (*level < units::kMaxUpgrade && (!best || *level < *best)) best = level;
             if (!best) break;
             int price = 50 * (*best + 1);
             if (float(spent + price) > budget) break;

@@ -17,6 +17,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "OwnUnits.h"
+#include "StageLayouts.h"
+
 namespace {
 
 using J = nlohmann::ordered_json;
@@ -37,33 +40,32 @@ struct Stage {
     int startX, startY;  // the grid's lower-left corner
     int rewardViolet, rewardSky;
     double camX, camY, camSize;  // the camera's starting view
-    double nearestEnemyX;        // x of the leftmost enemy of the layout, for the check below
 };
 
 // Grids: 6 x 12 for stages 1-18, 7 x 16 for 19-20, 8 x 20 for 21; the right edge three cells
 // left of the nearest enemy leaves room for the trash bin. Rewards: docs/balance.md.
 const Stage kStages[] = {
-    {1, 6, 12, -1, -6, 530, 490, 4, 0, 8, 8.5},
-    {2, 6, 12, -1, -6, 540, 500, 4, 0, 8, 8.5},
-    {3, 6, 12, -1, -6, 800, 740, 4, 0, 8, 8.5},
-    {4, 6, 12, -1, -6, 1200, 1100, 4, 0, 8, 8.5},
-    {5, 6, 12, -1, -6, 1300, 1200, 4, 0, 8, 8.5},
-    {6, 6, 12, -1, -6, 1530, 1410, 4, 0, 8, 8.5},
-    {7, 6, 12, -1, -6, 1560, 1440, 4, 0, 8, 8},
-    {8, 6, 12, -1, -6, 1590, 1460, 4, 0, 8, 8.5},
-    {9, 6, 12, -1, -6, 1620, 1490, 4, 0, 8, 8},
-    {10, 6, 12, -1, -6, 1650, 1520, 4, 0, 8, 8.5},
-    {11, 6, 12, -1, -6, 1680, 1550, 4, 0, 8, 8},
-    {12, 6, 12, -1, -6, 1710, 1570, 4, 0, 8, 8},
-    {13, 6, 12, -1, -6, 1740, 1600, 4, 0, 8, 8.5},
-    {14, 6, 12, -1, -6, 2270, 2090, 4, 0, 8, 8.5},
-    {15, 6, 12, -1, -6, 2320, 2130, 4, 0, 8, 8.5},
-    {16, 6, 12, -1, -6, 2370, 2180, 4, 0, 8, 8.5},
-    {17, 6, 12, -1, -6, 2420, 2230, 4, 0, 8, 8.5},
-    {18, 6, 12, -2, -6, 2470, 2270, 3, 0, 8, 7},
-    {19, 7, 16, -4, -8, 2520, 2320, 2, 0, 9.5, 6.5},
-    {20, 7, 16, -5, -8, 5360, 4930, 1, 0, 9.5, 5.5},
-    {21, 8, 20, -5, -10, 5470, 5030, 3, 0, 12, 6.5},
+    {1, 6, 12, -1, -6, 530, 490, 4, 0, 8},
+    {2, 6, 12, -1, -6, 540, 500, 4, 0, 8},
+    {3, 6, 12, -1, -6, 800, 740, 4, 0, 8},
+    {4, 6, 12, -1, -6, 1200, 1100, 4, 0, 8},
+    {5, 6, 12, -1, -6, 1300, 1200, 4, 0, 8},
+    {6, 6, 12, -1, -6, 1530, 1410, 4, 0, 8},
+    {7, 6, 12, -1, -6, 1560, 1440, 4, 0, 8},
+    {8, 6, 12, -1, -6, 1590, 1460, 4, 0, 8},
+    {9, 6, 12, -1, -6, 1620, 1490, 4, 0, 8},
+    {10, 6, 12, -1, -6, 1650, 1520, 4, 0, 8},
+    {11, 6, 12, -1, -6, 1680, 1550, 4, 0, 8},
+    {12, 6, 12, -1, -6, 1710, 1570, 4, 0, 8},
+    {13, 6, 12, -1, -6, 1740, 1600, 4, 0, 8},
+    {14, 6, 12, -1, -6, 2270, 2090, 4, 0, 8},
+    {15, 6, 12, -1, -6, 2320, 2130, 4, 0, 8},
+    {16, 6, 12, -1, -6, 2370, 2180, 4, 0, 8},
+    {17, 6, 12, -1, -6, 2420, 2230, 4, 0, 8},
+    {18, 6, 12, -2, -6, 2470, 2270, 3, 0, 8},
+    {19, 7, 16, -4, -8, 2520, 2320, 2, 0, 9.5},
+    {20, 7, 16, -5, -8, 5360, 4930, 1, 0, 9.5},
+    {21, 8, 20, -5, -10, 5470, 5030, 3, 0, 12},
 };
 
 // ---------------------------------------------------------------- the unit table
@@ -106,11 +108,6 @@ constexpr int kGroundOrder = -20000;
 constexpr int kHitEffectOrder = 10000;
 constexpr int kExplosionOrder = 10001;
 
-const char* const kOwnButtons[][2] = {{"RobotPurpleClubButton", "robot_purple_club"},
-                                      {"RobotPurpleRifleButton", "robot_purple_rifle"},
-                                      {"RobotSkyFistButton", "robot_sky_fist"},
-                                      {"TankPurpleButton", "tank_purple"},
-                                      {"TankSkyButton", "tank_sky"}};
 
 // ---------------------------------------------------------------- building blocks
 
@@ -182,12 +179,12 @@ J Icon(const std::string& name, double x, double y, double size, const std::stri
 J UnitsPanel() {
     J children = J::array();
     const double buttonPos[][2] = {{-180, 410}, {0, 410}, {180, 410}, {-90, 250}, {90, 250}};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < units::kOwnUnitCount; ++i) {
         // The ring is the button's own image: opaque on the chosen type, clear on the others.
         const char* alpha = i == 0 ? "#FFFFFFFF" : "#FFFFFF00";
-        children.push_back(Node(kOwnButtons[i][0], Centre(buttonPos[i][0], buttonPos[i][1], 176, 176),
+        children.push_back(Node(units::kOwnUnits[i].button, Centre(buttonPos[i][0], buttonPos[i][1], 176, 176),
                                 J::array({Image("Battle/unit_button_selected", true, 0, alpha), J{{"type", "Button"}}}),
-                                J::array({Icon("Icon", 0, 0, 150, std::string("Battle/unit_button_") + kOwnButtons[i][1])})));
+                                J::array({Icon("Icon", 0, 0, 150, std::string("Battle/unit_button_") + units::kOwnUnits[i].id)})));
     }
 
     J stat = J::array();
@@ -438,7 +435,7 @@ bool CheckStage(const Stage& s, std::string& why) {
     const double aspect = 16.0 / 9.0;
     double halfW = s.camSize * aspect, halfH = s.camSize;
     std::ostringstream out;
-    if (s.startX + s.gridWidth > s.nearestEnemyX - 2)
+    if (s.startX + s.gridWidth > stages::NearestEnemyX(stages::kLayouts[s.number - 1]) - 2)
         out << "the grid's right edge is less than two cells left of the nearest enemy; ";
     if (s.camX - halfW < b.minX || s.camX + halfW > b.maxX || s.camY - halfH < b.minY || s.camY + halfH > b.maxY)
         out << "the starting view leaves the camera bounds; ";

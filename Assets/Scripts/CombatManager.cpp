@@ -147,7 +147,7 @@ void CombatManager::Awake() {
     // one runs the battle, any other is reported and stays off.
     CombatManager* first = gSceneBattleManager.get();
     if (first && first != this && first->object().scene() == object().scene()) {
-        ReportOnce("the scene '" + SceneManager::GetActiveScene().name() + "' has more than one battle manager; '" +
+        CrashReports::ReportOnce("the scene '" + SceneManager::GetActiveScene().name() + "' has more than one battle manager; '" +
                    object().Path() + "' does nothing");
         SetEnabled(false);
         return;
@@ -427,7 +427,7 @@ Unit* CombatManager::SummonCharacter(const std::string& id, Vec3 position, const
     GameManager* gm = Game();
     if (!gm) return nullptr;
     if (combatInfo.allies.size() + combatInfo.enemies.size() >= kMaxUnitsPerBattle) {
-        ReportOnce("the battle already has " + std::to_string(kMaxUnitsPerBattle) + " units; no more are placed");
+        CrashReports::ReportOnce("the battle already has " + std::to_string(kMaxUnitsPerBattle) + " units; no more are placed");
         return nullptr;
     }
     // Only a unit of a side takes its row of the table; one of neither side needs none.

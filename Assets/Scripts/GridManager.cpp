@@ -37,7 +37,7 @@ const ComponentType<GridManager> kGridManagerType("GridManager", [](auto& t) {
 void GridManager::Awake() {
     // One grid per stage: a second one would lay its cells over the first. It stays off.
     if (GridManager* first = Instance.get(); first && first != this && first->object().scene() == object().scene()) {
-        Report("the scene '" + SceneManager::GetActiveScene().name() + "' has more than one grid manager; '" +
+        CrashReports::ReportOnce("the scene '" + SceneManager::GetActiveScene().name() + "' has more than one grid manager; '" +
                object().Path() + "' does nothing");
         SetEnabled(false);
         return;

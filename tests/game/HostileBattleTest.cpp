@@ -118,8 +118,8 @@ TEST(HostileBattle, ASecondBattleManagerAndGridDoNothing) {
     Battle b(options);
     ASSERT_TRUE(b.Start("Stage_21"));
     EXPECT_EQ(b.cm().combatInfo.enemies.size(), 250u);
-    EXPECT_EQ(b.h.CountReports("has more than one battle manager"), 3);
-    EXPECT_EQ(b.h.CountReports("has more than one grid manager"), 3);
+    EXPECT_EQ(b.h.CountReports("has more than one battle manager"), 1) << "once for the scene";
+    EXPECT_EQ(b.h.CountReports("has more than one grid manager"), 1);
 }
 
 // Counters and totals of a save at the top of their range stay there through a battle's

@@ -853,6 +853,18 @@ void Judge(Case& c, const Options&) {
     if (Fights(c.kind)) {
         c.expectedSave = BattleSave();
         if (c.planted.bytes) c.mustReport = OutOfRange(*c.planted.bytes);
+        // An own unit that covers neither one cell nor two is never deployed, so nothing
+        // builds its template: its other values are never read.
+        const std::string target = TargetName(c.kind, c.index);
+        Json doc;
+        std::string error;
+        if (c.kind == Kind::UnitTemplate && target.find("rhino") == std::string::npos && c.planted.bytes &&
+            platform::json::Parse(*c.planted.bytes, doc, error) && doc.is_object() && doc.contains("components") &&
+            doc["components"].is_array())
+            for (const auto& comp : doc["components"])
+                if (comp.is_object() && comp.value("type", Json()) == "Unit" && comp.contains("width") &&
+                    !(comp["width"] == 1 || comp["width"] == 2))
+                    c.mustReport.clear();
     }
 }
 

@@ -60,7 +60,17 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::Backend> backend;
 #ifdef VF_HAVE_DESKTOP
     // With --screenshot, --frames says which frame is saved (the third by default).
-    if (!headless) backend = platform::MakeDesktopBackend(screenshot, frames > 0 ? int(frames) : 3);
+    if (!headless) {
+        platform::DesktopOptions desktop;
+        desktop.screenshotPath = screenshot;
+        desktop.screenshotFrames = frames > 0 ? int(frames) : 3;
+        // The build bakes the sprites next to the binary; elsewhere they are rasterized as drawn.
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) exe = std::filesystem::weakly_canonical(argv[0], ec);
+        desktop.spriteCache = exe.parent_path() / "sprite-cache";
+        backend = platform::MakeDesktopBackend(desktop);
+    }
 #else
     if (!headless) {
         if (!screenshot.empty()) {

@@ -8,13 +8,36 @@
 #include <AL/alc.h>
 #include <sndfile.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#endif
+#ifdef VF_HAVE_ALSA
+#include <alsa/asoundlib.h>
 #endif
 
 namespace platform {
 
 #ifdef VF_HAVE_OPENAL
 
+namespace {
+
+#ifdef VF_HAVE_ALSA
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// A machine without a sound device is told so once, by us: the audio libraries' own reports of
+// each output they tried stay off the console (a player's own ALSOFT_LOGLEVEL still wins).
+void QuietAudioLibraries() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifdef VF_HAVE_ALSA
+    snd_lib_error_set_handler(QuietAlsa);
+#endif
+}
+
+}  // namespace
+
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int voices, CrashReporter& reporter, std::string& error) {
+    QuietAudioLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         error = "no audio output device could be opened";

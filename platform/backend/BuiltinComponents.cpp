@@ -30,6 +30,17 @@ struct FieldCodec<Image::Type> {
 };
 
 template <>
+struct FieldCodec<Image::AspectMode> {
+    static std::string Read(const Json& j, LoadContext&, Image::AspectMode& out) {
+        std::string s = j.is_string() ? j.get<std::string>() : "";
+        if (s == "Fit") out = Image::AspectMode::Fit;
+        else if (s == "Envelope") out = Image::AspectMode::Envelope;
+        else return "expected \"Fit\" or \"Envelope\"";
+        return {};
+    }
+};
+
+template <>
 struct FieldCodec<TextAlignment> {
     static std::string Read(const Json& j, LoadContext&, TextAlignment& out) {
         static const char* const kNames[] = {"TopLeft", "Top", "TopRight", "Left", "Center",
@@ -62,6 +73,7 @@ void RegisterBuiltinComponents() {
     ComponentType<Canvas>("Canvas", [](auto& t) {
         t.Field("referenceResolution", &Canvas::referenceResolution);
         t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+        t.Field("keepAspect", &Canvas::keepAspect);
         t.Field("sortingOrder", &Canvas::sortingOrder);
         t.Field("renderMode", &Canvas::renderMode);
         t.Field("worldUnitsPerCanvasUnit", &Canvas::worldUnitsPerCanvasUnit);
@@ -74,6 +86,7 @@ void RegisterBuiltinComponents() {
         t.Field("imageType", &Image::type);  // "type" names the component itself
         t.Field("fillAmount", &Image::fillAmount);
         t.Field("sliceBorder", &Image::sliceBorder);
+        t.Field("aspectMode", &Image::aspectMode);
         t.Field("raycastTarget", &Image::raycastTarget);
     });
     ComponentType<Text>("Text", [](auto& t) {

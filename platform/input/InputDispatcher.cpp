@@ -28,8 +28,12 @@ void HitUI(Engine& e, Canvas& canvas, Object& o, Vec2 p, Object*& hit) {
     if (!o.activeInHierarchy()) return;
     Rect r = canvas.ScreenRect(o.transform(), e.screenSize());
     if (auto* g = o.GetComponent<Graphic>(); g && g->enabled() && g->raycastTarget && r.Contains(p)) hit = &o;
-    // A mask hides what lies outside it, also from the pointer.
-    if (o.GetComponent<RectMask2D>() && !r.Contains(p)) return;
+    // A mask hides what lies outside it, also from the pointer; so does a canvas of fixed shape
+    // in the window's margins beside it.
+    const Vec2 screen = e.screenSize();
+    bool inWindow = p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y;
+    bool masks = o.GetComponent<RectMask2D>() || (&o == &canvas.object() && canvas.keepAspect && inWindow);
+    if (masks && !r.Contains(p)) return;
     for (Transform* c : o.transform().children()) HitUI(e, canvas, c->object(), p, hit);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Registry.h"
@@ -33,15 +34,25 @@ float Canvas::ScaleFactor(Vec2 screen) const {
         return worldUnitsPerCanvasUnit * std::fabs(transform().lossyScale().y) * pixelsPerUnit;
     }
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    if (keepAspect) return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     float lw = std::log2(screen.x / referenceResolution.x);
     float lh = std::log2(screen.y / referenceResolution.y);
     return std::exp2(lw + (lh - lw) * matchWidthOrHeight);
+}
+
+Rect Canvas::ScreenArea(Vec2 screen) const {
+    if (!keepAspect || isWorldSpace() || referenceResolution.x <= 0 || referenceResolution.y <= 0)
+        return {0, 0, screen.x, screen.y};
+    float s = ScaleFactor(screen);
+    Vec2 size = referenceResolution * s;
+    return {(screen.x - size.x) / 2, (screen.y - size.y) / 2, size.x, size.y};
 }
 
 void Canvas::FitToScreen(Vec2 screen) {
     if (isWorldSpace()) return;
     Transform& t = transform();
     float s = ScaleFactor(screen);
+    if (keepAspect) screen = referenceResolution * s;
     t.isRect = true;
     t.anchorMin = t.anchorMax = {0, 0};
     t.pivot = {0, 0};
@@ -78,7 +89,8 @@ Rect Canvas::ScreenRect(const Transform& t, Vec2 screen) {
     FitToScreen(screen);
     float s = ScaleFactor(screen);
     Rect r = t.canvasRect();
-    return {r.x * s, r.y * s, r.width * s, r.height * s};
+    Rect area = ScreenArea(screen);
+    return {area.x + r.x * s, area.y + r.y * s, r.width * s, r.height * s};
 }
 
 }  // namespace platform

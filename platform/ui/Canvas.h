@@ -20,6 +20,10 @@ public:
 
     Vec2 referenceResolution{1920, 1080};
     float matchWidthOrHeight = 0.5f;
+    // The interface keeps the reference resolution's shape whatever the window: scaled to fit
+    // inside it and centred (matchWidthOrHeight is then unused). A layout made for the reference
+    // rectangle can then be neither cut off nor squeezed; the world around it fills the window.
+    bool keepAspect = false;
     int sortingOrder = 0;
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     float worldUnitsPerCanvasUnit = 0.01f;
@@ -28,6 +32,8 @@ public:
 
     // Canvas units to screen pixels (through the main camera for a world-space canvas).
     float ScaleFactor(Vec2 screen) const;
+    // Where the canvas rectangle lies on the screen (pixels, lower-left origin).
+    Rect ScreenArea(Vec2 screen) const;
     // Sizes the canvas rectangle to the screen; the engine calls it before layout use. A
     // world-space canvas keeps its own rectangle.
     void FitToScreen(Vec2 screen);

@@ -10,11 +10,13 @@ struct FontData {
     std::string family;
     std::string style = "Regular";
     float lineHeight = 0;
+    float tracking = 0;
     template <class V>
     void Fields(V&& v) {
         v("family", family);
         v("style", style);
         v("lineHeight", lineHeight);
+        v("tracking", tracking);
     }
 };
 }  // namespace
@@ -34,6 +36,7 @@ bool Font::LoadFrom(std::string& error) {
         return false;
     }
     lineHeight = r.value->lineHeight;
+    tracking = r.value->tracking;
     return true;
 }
 

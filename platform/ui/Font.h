@@ -12,6 +12,9 @@ struct Font : Asset {
     // Distance between baselines in ems; 0 keeps the face's own. A tall line lets a text's
     // negative line spacing tighten lines without their glyphs running into each other.
     float lineHeight = 0;
+    // Added to every text's character spacing, in hundredths of an em: with lineHeight, it lets
+    // two assets of one face set texts alike although their texts' spacings differ.
+    float tracking = 0;
     bool LoadFrom(std::string& error);
 };
 

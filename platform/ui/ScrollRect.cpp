@@ -41,14 +41,18 @@ void ScrollRect::SetVerticalNormalizedPosition(float v) {
     content->transform().anchoredPosition.y = (1.0f - std::clamp(v, 0.0f, 1.0f)) * Overflow().y;
 }
 
-void ScrollRect::OnDrag(const PointerEventData& e) {
+void ScrollRect::ScrollBy(Vec2 delta) {
     if (!content) return;
-    Canvas* canvas = object().GetComponentInParent<Canvas>();
-    float s = canvas ? canvas->ScaleFactor(engine().screenSize()) : 1.0f;
     Vec2 o = Overflow();
     Transform& t = content->transform();
-    if (horizontal) t.anchoredPosition.x = std::clamp(t.anchoredPosition.x + e.delta.x / s, -o.x, 0.0f);
-    if (vertical) t.anchoredPosition.y = std::clamp(t.anchoredPosition.y + e.delta.y / s, 0.0f, o.y);
+    if (horizontal) t.anchoredPosition.x = std::clamp(t.anchoredPosition.x + delta.x, -o.x, 0.0f);
+    if (vertical) t.anchoredPosition.y = std::clamp(t.anchoredPosition.y + delta.y, 0.0f, o.y);
+}
+
+void ScrollRect::OnDrag(const PointerEventData& e) {
+    Canvas* canvas = object().GetComponentInParent<Canvas>();
+    float s = canvas ? canvas->ScaleFactor(engine().screenSize()) : 1.0f;
+    ScrollBy(e.delta / s);
 }
 
 }  // namespace platform

@@ -25,6 +25,9 @@ public:
         SetHorizontalNormalizedPosition(v.x);
         SetVerticalNormalizedPosition(v.y);
     }
+    // Moves the content by a distance in canvas units (positive y: towards its end), as far as
+    // it reaches. Drags and the mouse wheel scroll through it.
+    void ScrollBy(Vec2 delta);
     // Drags scroll the content.
     bool ReceivesPointerEvents() const override { return true; }
     void OnDrag(const PointerEventData& e) override;

@@ -210,15 +210,15 @@ TEST_F(DesktopWindow, ResizingRescalesTheCanvasToTheNewWindow) {
     app_->Step();
     SDL_Window* window = SDL_GetWindowFromID(1);
     ASSERT_NE(window, nullptr);
-    SDL_SetWindowSize(window, 640, 360);
-    for (int i = 0; i < 5 && app_->engine().screenSize().x != 640; ++i) {
+    SDL_SetWindowSize(window, 1920, 1080);
+    for (int i = 0; i < 5 && app_->engine().screenSize().x != 1920; ++i) {
         SDL_Delay(20);
         app_->Step();
     }
-    EXPECT_EQ(app_->engine().screenSize(), (Vec2{640, 360}));
+    EXPECT_EQ(app_->engine().screenSize(), (Vec2{1920, 1080}));
     Rect r;
     ASSERT_TRUE(ScreenRectOf(app_->engine(), *Find("Canvas/Button"), r));
-    EXPECT_EQ(r, (Rect{350, 50, 100, 40}));  // half the reference size
+    EXPECT_EQ(r, (Rect{1050, 150, 300, 120}));  // one and a half times the reference size
 }
 
 TEST(DesktopBackend, WithoutADisplayOpenFailsAndSaysSo) {

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "GameManager.h"
+#include "desktop/Picture.h"
 #include "desktop/XvfbServer.h"
 #include "harness/Harness.h"
 #include "platform/backend/App.h"
@@ -140,16 +141,7 @@ protected:
         engine().renderHook = draw_;
         engine().Frame(1.0f / 60);
         engine().renderHook = nullptr;
-        SDL_Renderer* renderer = GameRenderer();
-        if (!renderer) return nullptr;
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (pixels && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch)) {
-            SDL_FreeSurface(pixels);
-            return nullptr;
-        }
-        return pixels;
+        return vf::testing::ReadBack(GameRenderer());
     }
 
     // Draws one frame and saves it as screenshots/menu_<lang>_<screen>.png.

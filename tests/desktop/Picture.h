@@ -17,6 +17,19 @@ inline bool Near(Rgb a, Rgb b, int tolerance = 40) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
+// What the renderer has drawn so far, as ARGB pixels (none when it cannot be read back).
+inline SDL_Surface* ReadBack(SDL_Renderer* renderer) {
+    if (!renderer) return nullptr;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (pixels && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch)) {
+        SDL_FreeSurface(pixels);
+        return nullptr;
+    }
+    return pixels;
+}
+
 class Picture {
 public:
     explicit Picture(const std::filesystem::path& file) {

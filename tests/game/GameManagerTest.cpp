@@ -78,7 +78,9 @@ TEST(GameManagerStart, FirstRunChoosesLanguagesFromTheDeviceStoresThemAndWritesN
     EXPECT_EQ(gm.characters.size(), 13u);
     ASSERT_TRUE(gm.koreanFont && gm.globalFont);
     EXPECT_EQ(gm.koreanFont->family, "Noto Sans CJK KR");
-    EXPECT_EQ(gm.globalFont->family, "DejaVu Sans");
+    // One face for every language; the second asset sets it for the tighter spacing of the rule.
+    EXPECT_EQ(gm.globalFont->family, "Noto Sans CJK KR");
+    EXPECT_EQ(gm.globalFont->path, "Fonts/NotoSansCJKkr_Global");
     EXPECT_TRUE(h.crashReports().empty()) << Describe(h.crashReports());
     EXPECT_FALSE(h.engine().quitRequested());
 }

@@ -443,14 +443,14 @@ TEST_F(MenuPanels, LanguagesButtonLabelsAndSpacingsByLanguage) {
         const char* label;
         const char* confirm;
         float privacySpacing, clearSpacing, clearedSize;
-        const char* font;
+        const char* font;  // the font asset
     } cases[] = {
-        {"eng", "ger", "German", "Change the language?\n[ German ]", -6, -3, 44, "Noto Sans CJK KR"},
-        {"eng", "ita", "Italian", "Change the language?\n[ Italian ]", -6, -3, 44, "Noto Sans CJK KR"},
-        {"kor", "eng", "English", nullptr, 0, 0, 44, "Noto Sans CJK KR"},
-        {"fra", "eng", "English", nullptr, -5, -5, 44, "DejaVu Sans"},
-        {"ger", "eng", "English", nullptr, -5, -5, 42, "DejaVu Sans"},
-        {"spa", "ita", "English", nullptr, -5, -5, 44, "DejaVu Sans"},
+        {"eng", "ger", "German", "Change the language?\n[ German ]", -6, -3, 44, "Fonts/NotoSansCJKkr"},
+        {"eng", "ita", "Italian", "Change the language?\n[ Italian ]", -6, -3, 44, "Fonts/NotoSansCJKkr"},
+        {"kor", "eng", "English", nullptr, 0, 0, 44, "Fonts/NotoSansCJKkr"},
+        {"fra", "eng", "English", nullptr, -5, -5, 44, "Fonts/NotoSansCJKkr_Global"},
+        {"ger", "eng", "English", nullptr, -5, -5, 42, "Fonts/NotoSansCJKkr_Global"},
+        {"spa", "ita", "English", nullptr, -5, -5, 44, "Fonts/NotoSansCJKkr_Global"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.lang) + "/" + c.second);
@@ -462,7 +462,7 @@ TEST_F(MenuPanels, LanguagesButtonLabelsAndSpacingsByLanguage) {
         EXPECT_EQ(h->Get<Text>("Canvas/SettingsPanel/PrivacySettings/Label")->characterSpacing, c.privacySpacing);
         EXPECT_EQ(h->Get<Text>("Canvas/SettingsPanel/ClearProgress/Label")->characterSpacing, c.clearSpacing);
         EXPECT_EQ(h->Get<Text>("Canvas/CurrentStatePanel/ClearedStagesText")->fontSize, c.clearedSize);
-        EXPECT_EQ(h->Get<Text>("Canvas/MenuPanel/Story/Label")->font->family, c.font);
+        EXPECT_EQ(h->Get<Text>("Canvas/MenuPanel/Story/Label")->font->path, c.font);
         if (c.confirm) {
             gm().OpenConfirmPanel("language_change");
             EXPECT_EQ(TextOf("Canvas/ConfirmPanel/ConfirmContent"), c.confirm);

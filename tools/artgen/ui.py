@@ -318,13 +318,13 @@ def battle_ui(reg):
 def menu_ui(reg):
     reg("UI/SoundOn", sound_icon(True), "sound switch icon: on (128x128)")
     reg("UI/SoundOff", sound_icon(False), "sound switch icon: off (128x128; the game shows it at alpha 0.7)")
-    reg("UI/ui_button_yeondu", button("#a6dd4e"), "light yellow-green button / Easy badge and record row "
+    reg("UI/ui_button_yeondu", button("#3a7a1c"), "green button / Easy badge and record row "
         "(96x72, slice border 26)")
-    reg("UI/ui_button_blue", button("#46a6ee"), "blue button / Normal badge and record row (96x72, slice border 26)")
-    reg("UI/ui_button_red", button("#ec4f45"), "red button / Hard badge and record row (96x72, slice border 26)")
-    reg("UI/ui_button_violet", button("#8a55e6"), "violet button, main actions (96x72, slice border 26)")
-    reg("UI/ui_button_sky", button("#4fc3f2"), "sky button, secondary actions (96x72, slice border 26)")
-    reg("UI/ui_button_grey", button("#9a96ac"), "grey button, neutral actions such as close (96x72, slice border 26)")
+    reg("UI/ui_button_blue", button("#1b68b5"), "blue button / Normal badge and record row (96x72, slice border 26)")
+    reg("UI/ui_button_red", button("#c2302a"), "red button / Hard badge and record row (96x72, slice border 26)")
+    reg("UI/ui_button_violet", button("#7440d0"), "violet button, main actions (96x72, slice border 26)")
+    reg("UI/ui_button_sky", button("#176ca3"), "sky button, secondary actions (96x72, slice border 26)")
+    reg("UI/ui_button_grey", button("#5a5570"), "grey button, neutral actions such as close (96x72, slice border 26)")
     reg("UI/icon_close", icon_close(), "round red close icon (96x96)")
     reg("UI/panel_dark", panel("#2b2150", OUTLINE, "#6f5aa8"), "dark violet panel (96x96, slice border 32)")
     reg("UI/panel_light", panel("#f1ecfb", OUTLINE, "#b8a8dc", top_op=0.5),

@@ -34,8 +34,12 @@ SOFT = "#CFC3EE"
 FONT = "Fonts/NotoSansCJKkr"  # the game sets every text's font by language at start
 LANGUAGES = ["kor", "eng", "ger", "spa", "fra", "ita"]
 # The font rule of the game: Korean and English with the first font and no spacing change,
-# the others with the Latin font, lines 50 and characters 5 hundredths tighter.
-STORY_FONT = {code: ("Fonts/NotoSansCJKkr", 0, 0) if code in ("kor", "eng") else ("Fonts/DejaVuSans", -50, -5)
+# the others with the second, lines 50 and characters 5 hundredths tighter. Both fonts are one
+# face (Noto Sans CJK: its Latin letters for every Latin language, its Hangul for Korean); the
+# second's taller lines and added tracking (resources/Fonts) undo the tightening, so switching
+# between English and Spanish changes neither the face nor the size of the interface.
+GLOBAL_FONT = "Fonts/NotoSansCJKkr_Global"
+STORY_FONT = {code: ("Fonts/NotoSansCJKkr", 0, 0) if code in ("kor", "eng") else (GLOBAL_FONT, -50, -5)
               for code in LANGUAGES}
 
 # Stage centres on the campaign map picture (3000 x 1600), from its bottom-left corner.
@@ -170,7 +174,7 @@ def state_panel():
 def difficulty_badge():
     return obj("Difficulty", rect((-200, -80), (320, 100), anchor=(1, 1)),
                [image("UI/ui_button_yeondu", sliced=26)],
-               [label("Label", stretch(20, 20, 6, 6), 42, color=DARK)], active=False)
+               [label("Label", stretch(20, 20, 6, 6), 42)], active=False)
 
 
 def stage(n):
@@ -179,7 +183,9 @@ def stage(n):
     return obj("Stage_%d" % n, rect((x, y), (172, 172), anchor=(0, 0)),
                [image("UI/Map/stage_select", color="#FFFFFF00"), {"type": "Button", "interactable": False}], [
                    obj("Base", rect((0, 6), (128, 128)), [image(base, raycast=False), {"type": "PulseBase"}]),
-                   label("Number", rect((0, 104), (90, 50)), 36, content=str(n)),
+                   # On a dark badge: the map's light greens would swallow a bare number.
+                   obj("Number", rect((0, 104), (76, 54)),
+                       [image("UI/panel_dark", sliced=18, raycast=False), text(36, content=str(n))]),
                    obj("Clear", rect((0, -78), (210, 64)),
                        [image("UI/Map/clear_mark", color="#4A4A4A", raycast=False), text(34, color=GOLD)], active=False),
                ])
@@ -260,7 +266,7 @@ def dialogs():
     ], active=False)
     difficulty = panel("DifficultyPanel", rect((0, 0), (1000, 760)), [
         label("DifficultySelection", rect((0, 270), (900, 110)), 58),
-        button("Easy", rect((0, 105), (700, 130)), "UI/ui_button_yeondu", 50, color=DARK),
+        button("Easy", rect((0, 105), (700, 130)), "UI/ui_button_yeondu", 50),
         button("Normal", rect((0, -45), (700, 130)), "UI/ui_button_blue", 50),
         button("Hard", rect((0, -195), (700, 130)), "UI/ui_button_red", 50),
     ], active=False)
@@ -268,8 +274,9 @@ def dialogs():
 
 
 def main_scene():
-    canvas = obj("Canvas", {}, [{"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}], [
-        obj("Background", stretch(), [image("UI/cover_art")]),
+    canvas = obj("Canvas", {}, [{"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5,
+                                 "keepAspect": True}], [
+        obj("Background", stretch(), [dict(image("UI/cover_art"), aspectMode="Envelope")]),
         obj("SizePanel", stretch()),
         menu_panel(),
         state_panel(),
@@ -292,7 +299,7 @@ def main_scene():
             {"type": "AudioSource", "clip": "sound/bgm_main", "loop": True, "volume": 1, "playOnAwake": False},
             {"type": "SoundManager"}]},
         {"name": "GameManager", "components": [
-            {"type": "GameManager", "koreanFont": "Fonts/NotoSansCJKkr", "globalFont": "Fonts/DejaVuSans"}]},
+            {"type": "GameManager", "koreanFont": "Fonts/NotoSansCJKkr", "globalFont": GLOBAL_FONT}]},
         {"name": "IAPManager", "components": [{"type": "IAPManager"}]},
     ]}
 
@@ -330,7 +337,7 @@ def records_row():
 
 
 # Height of each story's text box, enough for its lines at its font and spacing.
-STORY_HEIGHT = {"kor": 1480, "eng": 1720, "ger": 1580, "spa": 1520, "fra": 1480, "ita": 1440}
+STORY_HEIGHT = {"kor": 2040, "eng": 1900, "ger": 1800, "spa": 1740, "fra": 1960, "ita": 1650}
 
 
 def story(code):

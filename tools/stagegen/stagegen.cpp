@@ -238,13 +238,13 @@ J InfoPanel(const std::string& name, bool ally) {
                           {"CooldownText", "Cooldown", 135, -50, 272, 100}};
     for (const Cell& c : cells) {
         children.push_back(Label(c.label, Centre(c.labelX + shift, c.y, 150, 50), c.text, 24, "Right", "#C9BEEA"));
-        children.push_back(Label(std::string(c.label) + "_number", Centre(c.numberX + shift, c.y, c.numberWidth, 50), "0",
+        children.push_back(Label(std::string(c.label) + "_number", Centre(c.numberX + shift, c.y, c.numberWidth, 60), "0",
                                  36, "Left"));
     }
     children.push_back(Node("CloseButton", Centre(ally ? 352 : 350, ally ? 102 : 100, ally ? 52 : 56, ally ? 52 : 56),
                             J::array({Image("UI/icon_close"), J{{"type", "Button"}}})));
-    double x = ally ? 400 : -400;
-    return Node(name, RectAt(ally ? 0 : 1, 1, x, 145, 760, 250), J::array({Image("UI/panel_sky", true, 32)}), children);
+    double x = ally ? 400 : -400, y = 145;
+    return Node(name, RectAt(ally ? 0 : 1, 1, x, y, 760, 250), J::array({Image("UI/panel_sky", true, 32)}), children);
 }
 
 J ConfirmPanel() {
@@ -305,7 +305,7 @@ J BattleScreen() {
     root["name"] = "Canvas";
     root["tag"] = "Canvas";
     root["rect"] = J::object();
-    root["components"] = J::array({J{{"type", "Canvas"}, {"referenceResolution", Vec(1920, 1080)}, {"matchWidthOrHeight", 0.5}}});
+    root["components"] = J::array({J{{"type", "Canvas"}, {"referenceResolution", Vec(1920, 1080)}, {"matchWidthOrHeight", 0.5}, {"keepAspect", true}}});
     root["children"] = children;
     return root;
 }

@@ -15,10 +15,21 @@
 #include "platform/input/InputDispatcher.h"
 #include "platform/core/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace platform {
 
 namespace {
+
+// Canvas units one notch of the wheel scrolls a scroll view by.
+constexpr float kWheelStep = 120;
+
+ScrollRect* ScrollViewAt(Engine& engine, Vec2 at) {
+    for (Object* o = HitTest(engine, at).object; o;
+         o = o->transform().parent() ? &o->transform().parent()->object() : nullptr)
+        if (auto* view = o->GetComponent<ScrollRect>(); view && view->isActiveAndEnabled()) return view;
+    return nullptr;
+}
 
 class DesktopBackend final : public Backend {
 public:
@@ -94,9 +105,9 @@ bool DesktopBackend::Open(Engine& engine, std::string& error) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, 320, 180);
+    SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
     UpdateScreenSize(engine);
-    drawer_ = std::make_unique<FrameDrawer>(renderer_, engine);
+    drawer_ = std::make_unique<FrameDrawer>(renderer_, engine, options_.spriteCache);
     // Drawn once per frame after LateUpdate, before the frame's destructions.
     auto previous = std::move(engine.renderHook);
     engine.renderHook = [this, previous](Engine& e) {
@@ -175,7 +186,12 @@ void DesktopBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            if (steps != 0) wheel_.AddWheel(steps, FromWindow(float(x), float(y)));
+            if (steps == 0) break;
+            // Over a scroll view (the story, the records, the map) the wheel scrolls it;
+            // elsewhere it pinches the battle camera.
+            Vec2 at = FromWindow(float(x), float(y));
+            if (ScrollRect* view = ScrollViewAt(engine, at)) view->ScrollBy({0, -steps * kWheelStep});
+            else wheel_.AddWheel(steps, at);
             break;
         }
         case SDL_FINGERDOWN:

@@ -35,11 +35,23 @@ Canvas* RootCanvasOf(const Object& o) {
     return found;
 }
 
+// An enveloping picture that fills a canvas of fixed shape is the backdrop of the whole window,
+// not only of the canvas's rectangle.
+bool IsBackdrop(const Canvas& canvas, const Object& o) {
+    if (!canvas.keepAspect) return false;
+    const Transform& t = o.transform();
+    if (t.parent() != &canvas.transform() || t.anchorMin != Vec2{0, 0} || t.anchorMax != Vec2{1, 1} ||
+        t.sizeDelta != Vec2{0, 0})
+        return false;
+    const Image* image = o.GetComponent<Image>();
+    return image && image->type == Image::Type::Simple && image->aspectMode == Image::AspectMode::Envelope;
+}
+
 }  // namespace
 
-FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Engine& engine)
+FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Engine& engine, const std::filesystem::path& spriteCache)
     : renderer_(renderer),
-      sprites_(renderer, [&engine](const std::string& m) { engine.crashReporter.Report(m, false); }),
+      sprites_(renderer, [&engine](const std::string& m) { engine.crashReporter.Report(m, false); }, spriteCache),
       texts_(renderer, [&engine](const std::string& m) { engine.crashReporter.Report(m, false); }),
       hitFlashId_(Shader::PropertyToID("_HitFlash")) {}
 
@@ -125,7 +137,21 @@ void FrameDrawer::DrawImage(const Image& image, SDL_FRect dst, float scale, Colo
         SDL_RenderFillRectF(renderer_, &dst);
         return;
     }
-    if (image.type != Image::Type::Sliced || image.sliceBorder <= 0) {
+    if (image.type == Image::Type::Simple) {
+        // Pictures keep their proportions whatever their rectangle; an enveloping one is cut
+        // at its rectangle's edges.
+        Rect box{dst.x, dst.y, dst.w, dst.h};
+        Rect pic = image.PictureRect(box);
+        bool cut = pic.width > box.width + 0.5f || pic.height > box.height + 0.5f;
+        if (cut) {
+            int x0 = int(std::floor(dst.x)), y0 = int(std::floor(dst.y));
+            PushClip({x0, y0, int(std::ceil(dst.x + dst.w)) - x0, int(std::ceil(dst.y + dst.h)) - y0});
+        }
+        Copy(renderer_, tex->texture, nullptr, SDL_FRect{pic.x, pic.y, pic.width, pic.height}, c);
+        if (cut) PopClip();
+        return;
+    }
+    if (image.sliceBorder <= 0) {
         Copy(renderer_, tex->texture, nullptr, dst, c);
         return;
     }
@@ -148,24 +174,40 @@ void FrameDrawer::DrawImage(const Image& image, SDL_FRect dst, float scale, Colo
 void FrameDrawer::DrawCanvas(Canvas& canvas, Object& o, Vec2 screen, float scale, Color tint) {
     if (!o.activeInHierarchy()) return;
     Rect r = canvas.ScreenRect(o.transform(), screen);
+    if (IsBackdrop(canvas, o)) r = {0, 0, screen.x, screen.y};
     SDL_FRect dst{r.x, screen.y - r.yMax(), r.width, r.height};
     Color imageTint = tint;
     if (auto* b = o.GetComponent<Button>(); b && b->enabled()) {
         if (!b->interactable) imageTint = Multiply(tint, ButtonLook::kDisabledTint);
         else if (b->isPressed()) imageTint = tint = Multiply(tint, ButtonLook::kPressedTint);
     }
+    // What lies outside the window or the scroll view's mask is not drawn, nor decoded: the
+    // closed map and side panels wait off screen.
+    SDL_FRect visible = clips_.empty() ? SDL_FRect{0, 0, screen.x, screen.y}
+                                       : SDL_FRect{float(clips_.back().x), float(clips_.back().y),
+                                                   float(clips_.back().w), float(clips_.back().h)};
+    bool shown = dst.x < visible.x + visible.w && dst.x + dst.w > visible.x && dst.y < visible.y + visible.h &&
+                 dst.y + dst.h > visible.y;
     for (auto& c : o.components()) {
-        if (!c->enabled()) continue;
+        if (!shown || !c->enabled()) continue;
         if (auto* image = dynamic_cast<const Image*>(c.get())) DrawImage(*image, dst, scale, imageTint);
         else if (auto* text = dynamic_cast<const Text*>(c.get())) texts_.Draw(*text, dst, scale, tint);
     }
     bool masks = o.GetComponent<RectMask2D>() != nullptr && o.GetComponent<RectMask2D>()->enabled();
-    if (masks) {
+    // A canvas of fixed shape shows its interface inside its rectangle only (closed panels wait
+    // beside it), under a backdrop that fills the window.
+    bool fixedShape = &o == &canvas.object() && canvas.keepAspect;
+    if (fixedShape)
+        for (Transform* child : o.transform().children())
+            if (IsBackdrop(canvas, child->object())) DrawCanvas(canvas, child->object(), screen, scale, tint);
+    if (masks || fixedShape) {
         int x0 = int(std::floor(dst.x)), y0 = int(std::floor(dst.y));
         PushClip({x0, y0, int(std::ceil(dst.x + dst.w)) - x0, int(std::ceil(dst.y + dst.h)) - y0});
     }
-    for (Transform* child : o.transform().children()) DrawCanvas(canvas, child->object(), screen, scale, tint);
-    if (masks) PopClip();
+    for (Transform* child : o.transform().children())
+        if (!fixedShape || !IsBackdrop(canvas, child->object()))
+            DrawCanvas(canvas, child->object(), screen, scale, tint);
+    if (masks || fixedShape) PopClip();
 }
 
 void FrameDrawer::PushClip(SDL_Rect r) {

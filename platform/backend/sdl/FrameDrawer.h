@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,7 +23,7 @@ class SpriteRenderer;
 // screen canvas in sorting order.
 class FrameDrawer {
 public:
-    FrameDrawer(SDL_Renderer* renderer, Engine& engine);
+    FrameDrawer(SDL_Renderer* renderer, Engine& engine, const std::filesystem::path& spriteCache = {});
     void Draw(Engine& engine);
 
 private:

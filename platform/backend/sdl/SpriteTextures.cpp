@@ -2,8 +2,8 @@
 
 #include <SDL_image.h>
 
-#include <algorithm>
-#include <cmath>
+#include "platform/backend/sdl/SpriteRaster.h"
+
 #include <optional>
 
 namespace platform {
@@ -23,29 +23,19 @@ SpriteTextures::Entry SpriteTextures::Decode(const Sprite& sprite) {
     std::string why;
     auto opened = sprite.Reopen(why);
     std::optional<std::string> bytes = opened ? opened->ReadAll(files::kMaxResourceFileBytes, &why) : std::nullopt;
-    SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), int(bytes->size())) : nullptr;
-    SDL_Surface* loaded = nullptr;
-    if (rw) {
-        if (sprite.file.extension() == ".svg") {
-            float scale = float(kSvgOversample);
-            float longest = std::max(sprite.pixelWidth, sprite.pixelHeight);
-            if (longest * scale > kMaxRasterSide) scale = kMaxRasterSide / longest;
-            int w = std::max(1, int(std::lround(sprite.pixelWidth * scale)));
-            int h = std::max(1, int(std::lround(sprite.pixelHeight * scale)));
-            loaded = IMG_LoadSizedSVG_RW(rw, w, h);
-            SDL_RWclose(rw);
-        } else {
-            loaded = IMG_Load_RW(rw, 1);
-        }
+    if (bytes && sprite.file.extension() == ".svg") {
+        const sprite_raster::Size size = sprite_raster::RasterSize(sprite.pixelWidth, sprite.pixelHeight);
+        if (!rasterCache_.empty())
+            e.pixels = sprite_raster::ReadCached(rasterCache_ / sprite_raster::CacheName(*bytes, size), size);
+        if (!e.pixels) e.pixels = sprite_raster::Rasterize(*bytes, size);
+    } else if (bytes) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+        SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+        if (loaded) e.pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (loaded) SDL_FreeSurface(loaded);
     }
-    if (!loaded) {
-        report_("cannot decode sprite \"" + sprite.path + "\" (" + file + "): " + (bytes ? SDL_GetError() : why));
-        return e;
-    }
-    e.pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
     if (!e.pixels) {
-        report_("cannot convert sprite \"" + sprite.path + "\": " + SDL_GetError());
+        report_("cannot decode sprite \"" + sprite.path + "\" (" + file + "): " + (bytes ? SDL_GetError() : why));
         return e;
     }
     e.texture = SDL_CreateTextureFromSurface(renderer_, e.pixels);

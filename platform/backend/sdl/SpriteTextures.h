@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -9,14 +10,11 @@
 
 namespace platform {
 
-// Decoded sprite images, one texture per sprite for the engine's life, plus a white
-// silhouette for the hit flash made on first use. An SVG is rasterized above its nominal size
-// so that it stays sharp when the battle camera zooms in.
+// Decoded sprite images, one texture per sprite for the engine's life, made when a sprite is
+// first drawn, plus a white silhouette for the hit flash made on first use. SVGs come from the
+// baked raster cache when it holds them (SpriteRaster.h) and are rasterized otherwise.
 class SpriteTextures {
 public:
-    static constexpr int kSvgOversample = 2;
-    static constexpr int kMaxRasterSide = 4096;
-
     struct Entry {
         SDL_Texture* texture = nullptr;
         SDL_Texture* silhouette = nullptr;
@@ -24,8 +22,9 @@ public:
         int width = 0, height = 0;
     };
 
-    SpriteTextures(SDL_Renderer* renderer, std::function<void(const std::string&)> report)
-        : renderer_(renderer), report_(std::move(report)) {}
+    SpriteTextures(SDL_Renderer* renderer, std::function<void(const std::string&)> report,
+                   std::filesystem::path rasterCache = {})
+        : renderer_(renderer), report_(std::move(report)), rasterCache_(std::move(rasterCache)) {}
     ~SpriteTextures();
     SpriteTextures(const SpriteTextures&) = delete;
     SpriteTextures& operator=(const SpriteTextures&) = delete;
@@ -39,6 +38,7 @@ private:
     Entry Decode(const Sprite& sprite);
     SDL_Renderer* renderer_;
     std::function<void(const std::string&)> report_;
+    std::filesystem::path rasterCache_;
     std::unordered_map<const Sprite*, Entry> entries_;
 };
 

@@ -99,7 +99,7 @@ float TextRenderer::Measure(TTF_Font* font, const std::string& s, float characte
 }
 
 const TextRenderer::Layout& TextRenderer::LayoutFor(const Text& text, TTF_Font* font, int pixelSize, float width) {
-    float spacing = text.characterSpacing / 100.0f * float(pixelSize);
+    float spacing = (text.characterSpacing + (text.font ? text.font->tracking : 0)) / 100.0f * float(pixelSize);
     float maxWidth = text.wordWrap ? width : INFINITY;
     std::string key = text.text;
     key += '\x1f' + std::to_string(fontKeys_[font]) + '/' + std::to_string(pixelSize) + '/' +
@@ -262,13 +262,32 @@ void TextRenderer::DrawString(TTF_Font* font, const std::string& s, float x, flo
     });
 }
 
-void TextRenderer::Draw(const Text& text, SDL_FRect rect, float scale, Color tint) {
-    if (text.text.empty()) return;
+float TextRenderer::Layout::height() const {
+    return lines.empty() ? 0 : float(lines.size() - 1) * lineHeight + fontHeight;
+}
+
+const TextRenderer::Layout* TextRenderer::LaidOut(const Text& text, float width, float scale, TTF_Font*& font) {
+    if (text.text.empty()) return nullptr;
     int pixelSize = std::max(1, int(std::lround(text.fontSize * scale)));
-    TTF_Font* font = FontFor(text.font, pixelSize);
-    if (!font) return;
-    const Layout& layout = LayoutFor(text, font, pixelSize, rect.w);
-    float total = layout.lines.empty() ? 0 : float(layout.lines.size() - 1) * layout.lineHeight + layout.fontHeight;
+    font = FontFor(text.font, pixelSize);
+    return font ? &LayoutFor(text, font, pixelSize, width) : nullptr;
+}
+
+Vec2 TextRenderer::Extent(const Text& text, float width, float scale) {
+    TTF_Font* font = nullptr;
+    const Layout* layout = LaidOut(text, width, scale, font);
+    if (!layout) return {0, 0};
+    float widest = 0;
+    for (const Line& line : layout->lines) widest = std::max(widest, line.width);
+    return {widest, layout->height()};
+}
+
+void TextRenderer::Draw(const Text& text, SDL_FRect rect, float scale, Color tint) {
+    TTF_Font* font = nullptr;
+    const Layout* laidOut = LaidOut(text, rect.w, scale, font);
+    if (!laidOut) return;
+    const Layout& layout = *laidOut;
+    float total = layout.height();
     int column = int(text.alignment) % 3, row = int(text.alignment) / 3;  // 0 left/top .. 2 right/bottom
     float y = rect.y + (row == 0 ? 0 : row == 1 ? (rect.h - total) / 2 : rect.h - total);
     for (const Line& line : layout.lines) {

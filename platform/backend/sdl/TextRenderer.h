@@ -33,6 +33,9 @@ public:
     // screen: the text's rectangle in pixels with a top-left origin; scale: canvas units to
     // pixels; tint multiplies every run's colour.
     void Draw(const Text& text, SDL_FRect screen, float scale, Color tint);
+    // The pixel size of the text as Draw lays it out in a rectangle of that width: its widest
+    // line and the height of its lines (zero for no text or no font).
+    Vec2 Extent(const Text& text, float width, float scale);
     // Font file behind a family through fontconfig (empty when fontconfig finds nothing).
     struct FontFile {
         std::string path;
@@ -57,6 +60,7 @@ private:
         float fontHeight = 0;
         float characterSpacing = 0;
         uint64_t lastUsed = 0;
+        float height() const;
     };
     struct StringTexture {
         SDL_Texture* texture = nullptr;
@@ -65,6 +69,7 @@ private:
     };
 
     TTF_Font* FontFor(const Font* font, int pixelSize);
+    const Layout* LaidOut(const Text& text, float width, float scale, TTF_Font*& font);
     const Layout& LayoutFor(const Text& text, TTF_Font* font, int pixelSize, float width);
     float Measure(TTF_Font* font, const std::string& s, float characterSpacing) const;
     const StringTexture* Rendered(TTF_Font* font, int fontKey, const std::string& s);

@@ -31,6 +31,13 @@ public:
     const T* Load(std::string_view path) {
         if (auto it = cache_.find(KeyView{typeid(T), path}); it != cache_.end())
             return static_cast<const T*>(it->second.get());
+        // A broken file stays broken for the run: it is not read and parsed again at every
+        // request (a pool asking for a broken template over and over, a file of megabytes).
+        if (auto it = broken_.find(KeyView{typeid(T), path}); it != broken_.end()) {
+            lastProblem_ = ResourceProblem::Broken;
+            lastError_ = it->second;
+            return nullptr;
+        }
         lastError_.clear();
         lastProblem_ = ResourceProblem::None;
         auto file = Resolve(path, std::data(T::kExtensions), std::size(T::kExtensions), &lastError_);
@@ -59,6 +66,7 @@ public:
         if (!loaded || !LoadParts(*asset)) {
             lastProblem_ = ResourceProblem::Broken;
             lastError_ = DisplayPath(*file) + ": " + lastError_;
+            broken_.emplace(Key{typeid(T), std::string(path)}, lastError_);
             return nullptr;
         }
         const T* raw = asset.get();
@@ -71,7 +79,10 @@ public:
     std::string lastReason() const;
     // "resources/scenes/Main.json" for a file under the resource folder.
     std::string DisplayPath(const std::filesystem::path& file) const;
-    void ClearCache() { cache_.clear(); }
+    void ClearCache() {
+        cache_.clear();
+        broken_.clear();
+    }
     // Where refused paths are reported (the engine's crash reporter).
     void SetRefusalReporter(std::function<void(const std::string&)> report) { reportRefusal_ = std::move(report); }
 
@@ -113,6 +124,7 @@ private:
         }
     };
     std::map<Key, std::unique_ptr<Asset>, KeyLess> cache_;
+    std::map<Key, std::string, KeyLess> broken_;
     std::string lastError_;
     std::string lastMissing_;
     ResourceProblem lastProblem_ = ResourceProblem::None;

@@ -286,6 +286,24 @@ TEST(Resources, ASymlinkOutOfTheFolderIsRefused) {
     EXPECT_NE(res.lastError().find("outside"), std::string::npos);
 }
 
+// A broken resource is read once a run: every later request gets the same answer at once
+// (a pool asking again and again for a template of megabytes would stall the frame).
+TEST(Resources, ABrokenResourceIsNotReadAgainUntilTheCacheIsCleared) {
+    Harness scratch;
+    auto root = scratch.dataDir() / "res";
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "bad.json") << "{\"a\": ";
+    Resources res(root);
+    ASSERT_EQ(res.Load<Template>("bad"), nullptr);
+    const std::string first = res.lastReason();
+    std::ofstream(root / "bad.json", std::ios::trunc) << "{}";
+    EXPECT_EQ(res.Load<Template>("bad"), nullptr);
+    EXPECT_EQ(res.lastProblem(), ResourceProblem::Broken);
+    EXPECT_EQ(res.lastReason(), first);
+    res.ClearCache();
+    EXPECT_NE(res.Load<Template>("bad"), nullptr);
+}
+
 TEST(Resources, MissingRefusedAndBrokenAreToldApart) {
     Harness scratch;
     namespace fs = std::filesystem;

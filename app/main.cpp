@@ -83,10 +83,9 @@ int main(int argc, char** argv) {
     if (!backend) backend = std::make_unique<platform::HeadlessBackend>();
 
     platform::App app(options, std::move(backend));
-    std::string error;
-    if (!app.Boot("Main", error)) {
-        std::cerr << "violet-front: cannot start: " << error << '\n';
-        app.engine().crashReporter.Report("start-up failed: " + error, true);
+    if (platform::Status booted = app.Boot("Main"); !booted) {
+        std::cerr << "violet-front: cannot start: " << booted.error() << '\n';
+        app.engine().crashReporter().Report("start-up failed: " + booted.error(), true);
         return 1;
     }
     int status = app.Run(frames);

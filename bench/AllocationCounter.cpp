@@ -1,11 +1,12 @@
 #include "AllocationCounter.h"
 
-#include <box2d/b2_settings.h>
 #include <malloc.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <new>
+
+#include "platform/physics/PhysicsWorld.h"
 
 // The counter sits under the whole malloc family, so what the C++ runtime, the standard library
 // and the shared libraries (Box2D among them) take from the heap is counted as well, aligned
@@ -24,11 +25,12 @@ void __libc_free(void*);
 namespace {
 // Initial-exec TLS of the executable itself: reading it never allocates.
 thread_local long tHeapAllocations = 0;
-thread_local long tBox2DAllocations = 0;
 }  // namespace
 
 long bench::HeapAllocations() { return tHeapAllocations; }
-long bench::Box2DAllocations() { return tBox2DAllocations; }
+// Every heap block Box2D takes goes through the physics module's replacement of the library's
+// allocation function, which counts them.
+long bench::Box2DAllocations() { return platform::Box2DHeapBlocks(); }
 bool bench::CountingAllocations() { return true; }
 
 extern "C" {
@@ -63,13 +65,6 @@ int posix_memalign(void** out, size_t alignment, size_t size) {
 void free(void* p) { __libc_free(p); }
 }
 
-// Every heap block Box2D takes goes through this one function of its library (its block and
-// stack allocators grow through it), so replacing it here tells Box2D's share apart.
-void* b2Alloc_Default(int32 size) {
-    ++tBox2DAllocations;
-    return std::malloc(size_t(size));
-}
-void b2Free_Default(void* mem) { std::free(mem); }
 
 #else
 

@@ -41,7 +41,7 @@ struct Battle {
     }()};
     std::vector<Fighter*> fighters;
     explicit Battle(int units) {
-        auto* controller = h.engine().resources.Load<platform::AnimatorController>("Animations/unit");
+        auto* controller = *h.engine().resources().Load<platform::AnimatorController>("Animations/unit");
         for (int i = 0; i < units; ++i) {
             platform::Object* o = platform::Object::Create("Unit " + std::to_string(i));
             o->AddComponent<platform::SpriteRenderer>();

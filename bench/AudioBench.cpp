@@ -61,13 +61,13 @@ void BM_AudioFrame(benchmark::State& state) {
         sources.push_back(s);
     }
     h.Step();
-    h.engine().time.deltaTime = 1.0f / 60;
+    h.engine().testClock().deltaTime = 1.0f / 60;
 
     size_t next = 0;
     bench::MeasureAllocations(state, "allocs_per_frame", [&] {
         sources[next]->Play();
         next = (next + 1) % sources.size();
-        h.engine().time.frameCount++;
+        h.engine().testClock().frameCount++;
         audio.LateFrame(h.engine());
     });
 }

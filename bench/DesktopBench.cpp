@@ -40,9 +40,8 @@ void DesktopFrame(benchmark::State& state, const char* scene) {
         platform::DesktopOptions desktop;
         desktop.vsync = false;
         platform::App app(options, platform::MakeDesktopBackend(desktop));
-        std::string error;
-        if (!app.Boot(scene, error)) {
-            state.SkipWithError(error.c_str());
+        if (platform::Status booted = app.Boot(scene); !booted) {
+            state.SkipWithError(booted.error().c_str());
             return;
         }
         for (int i = 0; i < 10; ++i) app.Step();  // caches filled

@@ -13,7 +13,7 @@ void BM_StartupToFirstMainFrame(benchmark::State& state) {
             break;
         }
         h.Step();
-        benchmark::DoNotOptimize(h.engine().objects().size());
+        benchmark::DoNotOptimize(h.engine().world().objects().size());
     }
 }
 BENCHMARK(BM_StartupToFirstMainFrame)->Unit(benchmark::kMillisecond);

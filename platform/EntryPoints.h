@@ -14,11 +14,11 @@
 namespace platform {
 
 struct Time {
-    static float deltaTime() { return Engine::Current().time.deltaTime; }
-    static float time() { return float(Engine::Current().time.time); }
+    static float deltaTime() { return Engine::Current().time().deltaTime; }
+    static float time() { return float(Engine::Current().time().time); }
     static float fixedDeltaTime() { return TimeState::kFixedDeltaTime; }
-    static int64_t frameCount() { return Engine::Current().time.frameCount; }
-    static bool inUpdate() { return Engine::Current().time.inUpdate; }
+    static int64_t frameCount() { return Engine::Current().time().frameCount; }
+    static bool inUpdate() { return Engine::Current().time().inUpdate; }
 };
 
 struct SceneManager {
@@ -31,7 +31,7 @@ struct SceneManager {
 struct Application {
     static void Quit() { Engine::Current().RequestQuit(); }
     static std::filesystem::path persistentDataPath() { return Engine::Current().dataPath(); }
-    static SystemLanguage systemLanguage() { return Engine::Current().systemLanguage; }
+    static SystemLanguage systemLanguage() { return Engine::Current().systemLanguage(); }
 };
 
 struct Screen {
@@ -41,9 +41,15 @@ struct Screen {
 
 // Assets by resource path from the current engine's resources (see Resources::Load).
 struct ResourceLoader {
+    // None when the asset cannot be had (a refused path is reported).
     template <class T>
     static const T* Load(std::string_view path) {
-        return Engine::Current().resources.Load<T>(path);
+        return Engine::Current().resources().Load<T>(path).valueOr(nullptr);
+    }
+    // The asset, or why there is none.
+    template <class T>
+    static Result<const T*> TryLoad(std::string_view path) {
+        return Engine::Current().resources().Load<T>(path);
     }
 };
 

@@ -12,23 +12,6 @@ public:
     // ---- set on the stage scene
     platform::Ref<platform::Camera> cam;
 
-private:
-    platform::Vec2 dragStartWorld;  // a screen position in pixels, despite the name
-    platform::Vec3 camStartPos;
-    platform::Ref<platform::Object> DragInstructionPanel;
-    bool DragDone = false;
-    float dragThreshold;
-    float minZoom = 5;
-    float maxZoom = 10;
-    float zoomSpeed = 0.01f;
-    platform::Vec2 minBounds{-24, -12};
-    platform::Vec2 maxBounds{24, 12};
-    float previousDistance = 0;
-    bool isPinching = false;
-    platform::Vec2 previousCenter;
-    bool pressAccepted_ = false;
-
-public:
     CameraController();
 
     void OnEnable() override;
@@ -52,4 +35,20 @@ public:
     platform::Vec2 MaxBounds() const { return maxBounds; }
     bool IsPinching() const { return isPinching; }
     bool IsDragDone() const { return DragDone; }
+
+private:
+    platform::Vec2 dragStartWorld;  // a screen position in pixels, despite the name
+    platform::Vec3 camStartPos;
+    platform::Ref<platform::Object> DragInstructionPanel;
+    bool DragDone = false;
+    float dragThreshold;
+    float minZoom = 5;
+    float maxZoom = 10;
+    float zoomSpeed = 0.01f;
+    platform::Vec2 minBounds{-24, -12};
+    platform::Vec2 maxBounds{24, 12};
+    float previousDistance = 0;
+    bool isPinching = false;
+    platform::Vec2 previousCenter;
+    bool pressAccepted_ = false;
 };

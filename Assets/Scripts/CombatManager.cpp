@@ -20,7 +20,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/io/Template.h"
-#include "platform/services/CrashReporter.h"
+#include "platform/log/CrashReporter.h"
 #include "platform/ui/InterfaceKit.h"
 
 using namespace platform;
@@ -37,8 +37,6 @@ const ComponentType<CombatManager> kCombatManagerType("CombatManager", [](auto& 
     t.Field("HPBarCanvas", &CombatManager::HPBarCanvas);
 });
 
-// The stat panel shows upgrade bonuses up to this level, whatever the game's own cap.
-constexpr int kShownLevelCap = units::kMaxUpgrade;
 const char* const kBonusOpen = " <color=#00AA32>(";
 const char* const kBonusClose = ")</color>";
 
@@ -381,29 +379,26 @@ void CombatManager::StatPanelUpdate(const std::string& unit_id) {
     const GameManager::CharacterStat& s = it->second;
     const GameManager::SaveData& save = *gm->saveData;
 
-    auto whole = [](Text* text, float base, float growth, int level) {
+    const GameManager::StatTerms terms = GameManager::StatTermsOf(s, true, save);
+    auto whole = [](Text* text, const GameManager::StatTerm& t) {
         if (!text) return;
-        std::string value = WholeText(base);
-        if (level > 0)
-            value += kBonusOpen + std::string("+") +
-                     std::to_string(std::min(level, kShownLevelCap) * Whole(growth)) + kBonusClose;
+        std::string value = WholeText(t.base);
+        if (t.level > 0) value += kBonusOpen + std::string("+") + std::to_string(t.level * Whole(t.growth)) + kBonusClose;
         text->text = value;
     };
-    whole(AttackText_number.get(), s.att, s.att_gr, save.upgrade_att);
-    whole(DefenseText_number.get(), s.def, s.def_gr, save.upgrade_def);
-    whole(HPText_number.get(), s.hp, s.hp_gr, save.upgrade_hp);
+    whole(AttackText_number.get(), terms.att);
+    whole(DefenseText_number.get(), terms.def);
+    whole(HPText_number.get(), terms.hp);
 
-    auto decimal = [](Text* text, float base, float growth, int level, const char* sign) {
+    auto decimal = [](Text* text, const GameManager::StatTerm& t, const char* sign) {
         if (!text) return;
-        std::string value = FormatFloat(base);
-        if (level > 0)
-            value += kBonusOpen + std::string(sign) + FormatFloat(growth * float(std::min(level, kShownLevelCap))) +
-                     kBonusClose;
+        std::string value = FormatFloat(t.base);
+        if (t.level > 0) value += kBonusOpen + std::string(sign) + FormatFloat(t.growth * float(t.level)) + kBonusClose;
         text->text = value;
     };
-    decimal(RangeText_number.get(), s.range, s.range_gr, save.upgrade_range, "+");
+    decimal(RangeText_number.get(), terms.range, "+");
     // The cool-down's bonus shortens it.
-    decimal(CooldownText_number.get(), s.att_spd, s.att_spd_gr, save.upgrade_att_spd, "-");
+    decimal(CooldownText_number.get(), terms.att_spd, "-");
 
     int64_t violetLeft = int64_t(save.violetCrystal) - combatInfo.spent_violet;
     int64_t skyLeft = int64_t(save.skyCrystal) - combatInfo.spent_sky;
@@ -438,10 +433,11 @@ Unit* CombatManager::SummonCharacter(const std::string& id, Vec3 position, const
         return nullptr;
     };
     const std::string path = "Prefabs/" + id + "_prefab";
-    const Template* tmpl = unit_prefab ? unit_prefab : ResourceLoader::Load<Template>(path);
+    auto loaded = unit_prefab ? Result<const Template*>(unit_prefab) : ResourceLoader::TryLoad<Template>(path);
+    const Template* tmpl = loaded.valueOr(nullptr);
     if (!tmpl) {
         if (!known) return unknown();
-        const std::string& why = engine().resources.lastError();
+        const std::string why = loaded.notFound() ? std::string() : loaded.error();
         CrashReports::ReportOnce("the unit template '" + path + "' cannot be loaded" + (why.empty() ? "" : ": " + why) +
                    "; none is placed");
         return nullptr;
@@ -539,23 +535,18 @@ std::string CombatManager::FormatFloat(float value) {
 // ---------------------------------------------------------------- enemy layouts
 
 void CombatManager::PlaceEnemies(const std::string& sceneName) {
+    auto summon = [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); };
     for (int n = 1; n <= stages::kStageCount; ++n) {
         if (sceneName != "Stage_" + std::to_string(n)) continue;
-        const stages::EnemyLayout& layout = stages::kLayouts[n - 1];
-        for (const stages::EnemySquad& squad : layout.squads) MakeSquad_Six(squad.x, squad.y, squad.boss);
-        for (const stages::EnemyLine& line : layout.lines)
-            stages::PlayLine(line, 0, 0, [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); });
+        stages::PlayLayout(
+            stages::kLayouts[n - 1], [this](const stages::EnemySquad& s) { MakeSquad_Six(s.x, s.y, s.boss); }, summon);
         return;
     }
 }
 
 void CombatManager::MakeSquad_Six(float start_x, float start_y, const std::string& boss) {
-    auto summon = [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); };
-    for (const stages::EnemyLine& line : stages::kSquadLines) stages::PlayLine(line, start_x, start_y, summon);
-    if (boss == "king")
-        summon("turtle_king", start_x + 6.5f, start_y + 2.5f);
-    else if (boss == "general")
-        summon("turtle_general", start_x + 6.5f, start_y + 2.5f);
+    stages::PlaySquad(start_x, start_y, boss,
+                      [this](const char* id, float x, float y) { SummonCharacter(id, {x, y, 0}, nullptr); });
 }
 
 // ---------------------------------------------------------------- battle start
@@ -991,8 +982,17 @@ const PointGrid* CombatManager::TargetGridFor(const std::vector<Ref<Unit>>& list
         for (size_t i = 0; i < list.size(); ++i)
             if (const Unit* u = list[i].get(); u && !u->unitStat.is_dead) g.grid.Add(uint32_t(i), u->AttackPointPosition().xy());
         g.grid.Build();
+        if (around_.capacity() < list.size()) around_.reserve(list.size());
     }
     return &g.grid;
+}
+
+bool CombatManager::UnitsAround(const std::vector<Ref<Unit>>& list, Vec2 centre, float radius,
+                                const std::vector<uint32_t>*& places) {
+    const PointGrid* grid = TargetGridFor(list);
+    if (!grid || !grid->Around(centre, radius, around_)) return false;
+    places = &around_;
+    return true;
 }
 
 void CombatManager::FindClosestTarget(Unit* me, const std::vector<Ref<Unit>>& enemies) {

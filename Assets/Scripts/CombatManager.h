@@ -163,6 +163,11 @@ public:
     // ---- target search
     void FindClosestTarget(Unit* me, const std::vector<platform::Ref<Unit>>& enemies);
     void FindFarthestTarget(Unit* me, const std::vector<platform::Ref<Unit>>& enemies);
+    // The units of a side's list whose aim points may lie within `radius` of `centre`, as
+    // places in the list in ascending order, for a splash to measure; false when it must look
+    // at the whole list.
+    bool UnitsAround(const std::vector<platform::Ref<Unit>>& list, platform::Vec2 centre, float radius,
+                     const std::vector<uint32_t>*& places);
 
     // The managers that live across scenes; none (reported once per battle) when the stage was
     // started without them.
@@ -193,6 +198,7 @@ private:
     };
     const platform::PointGrid* TargetGridFor(const std::vector<platform::Ref<Unit>>& list);
     TargetGrid targetGrids_[2];
+    std::vector<uint32_t> around_;
 
     platform::Ref<platform::Object> canvas_;
     // The battle was settled into the save, and the developer replay was asked for: each

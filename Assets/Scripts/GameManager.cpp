@@ -18,9 +18,9 @@
 #include "platform/io/Preferences.h"
 #include "platform/io/Resources.h"
 #include "platform/io/Template.h"
-#include "platform/services/Analytics.h"
-#include "platform/services/CrashReporter.h"
-#include "platform/services/CustomException.h"
+#include "platform/log/Analytics.h"
+#include "platform/log/CrashReporter.h"
+#include "platform/core/CustomException.h"
 #include "platform/ui/InterfaceKit.h"
 #include "platform/ui/ScrollRect.h"
 
@@ -45,22 +45,25 @@ bool WriteSaveData(const GameManager::SaveData& data, const std::filesystem::pat
     // Never write what the next start would refuse to read: a save that large (only a
     // hostile file can make one) is written without indentation.
     if (text.size() > files::kMaxDataFileBytes) text = json::ToJson(data, false);
-    std::string error;
-    if (files::WriteAllAtomic(path, text, &error)) return true;
-    ReportCustomException("progress could not be written", error);
+    Status written = files::WriteAllAtomic(path, text);
+    if (written) return true;
+    ReportCustomException("progress could not be written", written.error());
     return false;
 }
 
 // Parses a save or record file; none (with why) when it is not a SaveData object.
 std::optional<GameManager::SaveData> ReadSaveData(const std::filesystem::path& path, std::string& why) {
-    auto text = files::ReadAll(path, files::kMaxDataFileBytes, &why);
-    if (!text) return std::nullopt;
-    auto parsed = json::FromJson<GameManager::SaveData>(*text);
-    if (!parsed.value) {
-        why = parsed.error.empty() ? std::string("the file is empty") : parsed.error;
+    auto text = files::ReadAll(path, files::kMaxDataFileBytes);
+    if (!text) {
+        why = text.error();
         return std::nullopt;
     }
-    return std::move(*parsed.value);
+    auto parsed = json::FromJson<GameManager::SaveData>(*text);
+    if (!parsed) {
+        why = parsed.notFound() ? std::string("the file is empty") : parsed.error();
+        return std::nullopt;
+    }
+    return std::move(*parsed);
 }
 
 }  // namespace
@@ -68,13 +71,8 @@ std::optional<GameManager::SaveData> ReadSaveData(const std::filesystem::path& p
 // ---------------------------------------------------------------- life and start-up
 
 void GameManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        // Every return to the main scene brings a copy of the manager; the live one stays.
-        Object::Destroy(&object());
-        return;
-    }
-    Instance = this;
-    Object::DontDestroyOnLoad(&object());
+    // Every return to the main scene brings a copy of the manager; the live one stays.
+    KeepSingleInstance(Instance, *this);
 }
 
 // One step of the start sequence. Whatever goes wrong in it is reported, and the steps that
@@ -177,17 +175,17 @@ std::vector<GameManager::SaveData> GameManager::LoadClearedRecords() {
 // ---------------------------------------------------------------- character table
 
 void GameManager::LoadCharacters() {
-    const TextAsset* asset = ResourceLoader::Load<TextAsset>("characters");
+    auto asset = ResourceLoader::TryLoad<TextAsset>("characters");
     std::string why;
     std::optional<CharacterDatabase> database;
     if (!asset) {
-        why = engine().resources.lastReason();
+        why = asset.error();
     } else {
         auto parsed = json::FromJson<CharacterDatabase>(asset->text);
-        if (parsed.value)
-            database = std::move(parsed.value);
+        if (parsed)
+            database = std::move(*parsed);
         else
-            why = parsed.error.empty() ? "the resource is empty" : parsed.error;
+            why = parsed.notFound() ? "the resource is empty" : parsed.error();
     }
     if (!database) {
         // Every unit needs its row: without the table there is no game to run. The crash
@@ -238,19 +236,19 @@ void GameManager::SaveLanguage() {
 void GameManager::LoadLanguage(const std::string& code) {
     // A language that is missing, refused or broken leaves the texts in use as they are.
     const std::string path = "Languages/" + code;
-    const TextAsset* asset = ResourceLoader::Load<TextAsset>(path);
+    auto asset = ResourceLoader::TryLoad<TextAsset>(path);
     if (!asset) {
-        ReportCustomException(path + " cannot be loaded", engine().resources.lastReason());
+        ReportCustomException(path + " cannot be loaded", asset.error());
         return;
     }
     auto parsed = json::FromJson<LocalizationData>(asset->text);
-    if (!parsed.value) {
-        ReportCustomException(path + " is not a language file (" + engine().resources.DisplayPath(asset->file) + ")",
-                              parsed.error.empty() ? std::string("it is empty") : parsed.error);
+    if (!parsed) {
+        ReportCustomException(path + " is not a language file (" + engine().resources().DisplayPath(asset->file) + ")",
+                              parsed.notFound() ? std::string("it is empty") : parsed.error());
         return;
     }
     localizedText.clear();
-    for (auto& item : parsed.value->items) localizedText[item.key] = std::move(item.value);
+    for (auto& item : parsed->items) localizedText[item.key] = std::move(item.value);
 }
 
 std::string GameManager::GetLocalizedText(const std::string& key) const {
@@ -277,7 +275,7 @@ void GameManager::ApplyFontRule(Text& text) const {
 
 void GameManager::ChangeFontsInScene() {
     std::vector<Text*> texts;
-    engine().FindObjectsOfType<Text>(texts, true);
+    engine().world().FindObjectsOfType<Text>(texts, true);
     for (Text* t : texts) ApplyFontRule(*t);
 }
 
@@ -294,12 +292,9 @@ namespace {
 
 template <class T>
 const T& NeedResource(const std::string& path) {
-    const T* asset = ResourceLoader::Load<T>(path);
-    if (!asset) {
-        const std::string& why = Engine::Current().resources.lastError();
-        throw MissingPart("resource " + path + (why.empty() ? " does not exist" : " cannot be loaded: " + why));
-    }
-    return *asset;
+    auto asset = ResourceLoader::TryLoad<T>(path);
+    if (!asset) throw MissingPart("resource " + path + " " + PartFailure(asset));
+    return **asset;
 }
 
 void PlayClick() {
@@ -318,18 +313,13 @@ const char* const kDifficultyNames[] = {"Easy", "Normal", "Hard"};
 const char* const kDifficultySprites[] = {"Sprites/UI/ui_button_yeondu", "Sprites/UI/ui_button_blue",
                                           "Sprites/UI/ui_button_red"};
 
-// The stage graph: for stage n (1 to 21), entry n - 1 lists the stages that clearing it opens.
-const std::vector<int> kNextStages[21] = {
-    {2},        {3, 8},      {4},          {3, 5},     {4, 6, 14},  {5, 7, 19},  {},
-    {9, 11},    {10},        {},           {8, 12, 17}, {11, 13, 15}, {12, 14},  {5, 13},
-    {12, 16},   {15, 18, 20, 21}, {11, 18}, {17, 16},  {6, 20},     {16, 19},    {},
-};
-
 std::string StageId(int n) { return "Stage_" + std::to_string(n); }
+// Clearing it finishes the campaign.
+const std::string kLastStage = StageId(stages::kStageCount);
 
 }  // namespace
 
-bool GameManager::FinishedCampaign() const { return saveData && Contains(saveData->clearedStages, "Stage_21"); }
+bool GameManager::FinishedCampaign() const { return saveData && Contains(saveData->clearedStages, kLastStage); }
 
 void GameManager::StartSlide(Routine routine) { StartCoroutine(std::move(routine)); }
 
@@ -706,7 +696,7 @@ GameManager::StageData* GameManager::FindStage(const std::string& id) {
 
 void GameManager::StagesInitialization() {
     stages.clear();
-    for (int n = 1; n <= 21; ++n) {
+    for (int n = 1; n <= stages::kStageCount; ++n) {
         StageData stage;
         stage.stageId = StageId(n);
         Button& button = NeedPart<Button>(Map.get(), stage.stageId);
@@ -717,8 +707,9 @@ void GameManager::StagesInitialization() {
         base.SetPulse(false);
         stages.push_back(std::move(stage));
     }
-    for (int n = 1; n <= 21; ++n)
-        for (int next : kNextStages[n - 1]) stages[size_t(n - 1)].nextStages.push_back(StageId(next));
+    for (int n = 1; n <= stages::kStageCount; ++n)
+        for (int next : stages::kNextStages[n - 1])
+            if (next) this->stages[size_t(n - 1)].nextStages.push_back(StageId(next));
 }
 
 void GameManager::MapPanelUpdate() {
@@ -742,7 +733,7 @@ void GameManager::MapPanelUpdate() {
         add(stage.stageId);
         for (const auto& next : stage.nextStages) add(next);
     }
-    const bool finished = Contains(cleared, "Stage_21");
+    const bool finished = Contains(cleared, kLastStage);
     for (const std::string& id : open) {
         StageData* stage = FindStage(id);
         if (!stage) continue;
@@ -889,6 +880,17 @@ std::string GameManager::PriceText(int32_t price, bool affordable) {
     return affordable ? n : "<color=#FF6767>" + n + "</color>";
 }
 
+GameManager::StatTerms GameManager::StatTermsOf(const CharacterStat& c, bool ally, const SaveData& save) {
+    auto level = [&](int32_t upgrade) {
+        return ally ? std::clamp(upgrade, 0, units::kMaxUpgrade) : std::clamp(save.difficulty, 0, 2);
+    };
+    return {{c.att, c.att_gr, level(save.upgrade_att)},
+            {c.def, c.def_gr, level(save.upgrade_def)},
+            {c.hp, c.hp_gr, level(save.upgrade_hp)},
+            {c.range, c.range_gr, level(save.upgrade_range)},
+            {c.att_spd, c.att_spd_gr, level(save.upgrade_att_spd)}};
+}
+
 int32_t GameManager::UpgradePrice(int32_t level) const {
     // A hand-edited negative level is priced as level 0, so an upgrade never pays the player.
     return SaturateInt32(int64_t(basic_upgrade_price) * (int64_t(std::max(level, 0)) + 1));
@@ -1020,7 +1022,7 @@ void GameManager::MakeRecords(const SaveData& save) {
         difficulty.text = GetLocalizedText("Difficulty") + " " + GetLocalizedText(kDifficultyNames[save.difficulty]);
         background->sprite = &NeedResource<Sprite>(kDifficultySprites[save.difficulty]);
     }
-    cleared.text = Contains(save.clearedStages, "Stage_21") ? GetLocalizedText("Cleared") + " " + save.cleared
+    cleared.text = Contains(save.clearedStages, kLastStage) ? GetLocalizedText("Cleared") + " " + save.cleared
                                                             : GetLocalizedText("InProgress");
     for (size_t i = 0; i < fields.size(); ++i) fields[i]->text = texts[i].second;
     if (langCode == "ger") cleared.characterSpacing = -7;
@@ -1045,7 +1047,7 @@ namespace {
 bool DeleteSave(const char* step) {
     const std::filesystem::path path = GameManager::SavePath();
     if (!files::NameTaken(path)) return true;
-    files::Delete(path);
+    (void)files::Delete(path);  // whether it went is asked of the name itself, whatever its kind
     if (!files::NameTaken(path)) return true;
     ReportCustomException(std::string(step) + ": save.json could not be deleted, so the progress is kept");
     return false;

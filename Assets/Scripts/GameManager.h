@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 
 #include "OwnUnits.h"
+#include "StageLayouts.h"
 
 class PulseBase;
 
@@ -56,7 +57,7 @@ public:
         int32_t kills_tank_purple = 0;
         int32_t kills_tank_sky = 0;
         std::string cleared;  // "yyyy-MM-dd" of the latest win of the last stage
-        std::vector<int32_t> retry_count = std::vector<int32_t>(21, 3);
+        std::vector<int32_t> retry_count = std::vector<int32_t>(stages::kStageCount, 3);
 
         template <class V>
         void Fields(V&& v) {
@@ -179,86 +180,13 @@ public:
 
     static platform::Ref<GameManager> Instance;
 
-private:
-    int32_t max_upgrade = units::kMaxUpgrade;
-    int32_t basic_upgrade_price = 50;
-
-public:
     const platform::Font* koreanFont = nullptr;
     const platform::Font* globalFont = nullptr;
 
-private:
-    std::unordered_map<std::string, std::string> localizedText;
-
-public:
     std::unordered_map<std::string, CharacterStat> characters;
 
-private:
-    // The main screen's interface objects, found anew by every InitializeUI. Panels, the
-    // rectangle rt_SizePanel and the transform RecordsTransform are held by their objects.
-    using ObjectRef = platform::Ref<platform::Object>;
-    using ButtonRef = platform::Ref<platform::Button>;
-    using TextRef = platform::Ref<platform::Text>;
-    ObjectRef rt_SizePanel;
-    ObjectRef MenuPanel;
-    ButtonRef StartBattleButton, StoryButton, RecordsButton, SettingsButton;
-    ObjectRef CurrentStatePanel;
-    TextRef ClearedStagesText, SkyCrystalText, VioletCrystalText;
-    ButtonRef UpgradesButton;
-    ObjectRef MapPanel;
-    ButtonRef CloseMapButton, GoGoButton;
-    ObjectRef Map;
-    ObjectRef UpgradesPanel;
-    TextRef UpgradesTitle;
-    ButtonRef CloseUpgradesPanelButton;
-    TextRef HPText, AttackText, DefenseText, RangeText, CooldownText;
-    TextRef HPText_number, AttackText_number, DefenseText_number, RangeText_number, CooldownText_number;
-    ButtonRef UpgradeHPButton, UpgradeAttackButton, UpgradeDefenseButton, UpgradeRangeButton, UpgradeCooldownButton;
-    TextRef VioletPriceHP, SkyPriceHP, VioletPriceAttack, SkyPriceAttack, VioletPriceDefense, SkyPriceDefense,
-        VioletPriceRange, SkyPriceRange, VioletPriceCooldown, SkyPriceCooldown;
-    ObjectRef StoryPanel;
-    ObjectRef StoryContent;  // where the story of the language in use goes
-    ButtonRef CloseStoryPanelButton;
-    TextRef StoryTitle;
-    ObjectRef SettingsPanel;
-    ButtonRef LanguagesButton, SoundOnOffButton;
-    platform::Ref<platform::Image> SoundImage;
-    const platform::Sprite* SoundOnImage = nullptr;
-    const platform::Sprite* SoundOffImage = nullptr;
-    ButtonRef ClearProgressButton, CloseSettingsPanelButton;
-    TextRef SettingsTitle;
-    ButtonRef ExitGameButton;  // PrivacySettingsButton is public, below
-    ObjectRef CoverPanel, ConfirmPanel;
-    TextRef ConfirmTitle, ConfirmContent;
-    ButtonRef ConfirmYesButton, ConfirmNoButton;
-    ObjectRef RecordsPanel;
-    TextRef RecordsTitle;
-    ObjectRef RecordsTransform;
-    ButtonRef CloseRecordsPanelButton;
-    ObjectRef NotificationPanel;
-    TextRef NotificationContent;
-    ButtonRef OkayButton;
-    ObjectRef DifficultyPanel;
-    ButtonRef EasyButton, NormalButton, HardButton;
-    TextRef DifficultySelection;
-    platform::Ref<platform::Image> Difficulty;
-    TextRef DifficultyText;
-    std::vector<platform::Ref<platform::Object>> LeftPanels;
-    std::vector<platform::Ref<platform::Button>> Buttons;
-    const platform::Template* RecordsContentPrefab = nullptr;
-    ButtonRef DevButton, DevButton_Map, DevButton_language;
-    std::vector<std::string> officialLangCodeList{"kor", "eng", "ger", "spa", "fra", "ita"};
-    std::string langCode;
-    std::string secondLangCode;
-
-public:
     std::unique_ptr<SaveData> saveData;
 
-private:
-    // The campaign map's stages by id, kept in the order they were put in ("Stage_1" first).
-    std::vector<StageData> stages;
-
-public:
     void Awake() override;
     void Start() override;
     void OnSceneLoaded(const platform::Scene& scene, platform::LoadSceneMode mode);
@@ -321,6 +249,19 @@ public:
     void UpgradesPanelUpdate();
     // A price as the screens show it: plain when the balance covers it, red when not.
     static std::string PriceText(int32_t price, bool affordable);
+    // One stat of a unit type at a level: the fight adds growth × level to the base (the
+    // cool-down takes it off), the battle's stat panel shows the base and the bonus.
+    struct StatTerm {
+        float base = 0;
+        float growth = 0;
+        int level = 0;
+    };
+    struct StatTerms {
+        StatTerm att, def, hp, range, att_spd;
+    };
+    // The levels: an own unit's are the save's upgrades (0 to the cap), an enemy's all the
+    // difficulty (0 to 2), whatever the save says.
+    static StatTerms StatTermsOf(const CharacterStat& c, bool ally, const SaveData& save);
     void UpdateRecordsPanel();
     void MakeRecords(const SaveData& save);
     void ClearProgress();
@@ -337,6 +278,71 @@ public:
     void PrivacySettingsButtonControl(bool on);
 
 private:
+    int32_t max_upgrade = units::kMaxUpgrade;
+    int32_t basic_upgrade_price = 50;
+
+    std::unordered_map<std::string, std::string> localizedText;
+
+    // The main screen's interface objects, found anew by every InitializeUI. Panels, the
+    // rectangle rt_SizePanel and the transform RecordsTransform are held by their objects.
+    using ObjectRef = platform::Ref<platform::Object>;
+    using ButtonRef = platform::Ref<platform::Button>;
+    using TextRef = platform::Ref<platform::Text>;
+    ObjectRef rt_SizePanel;
+    ObjectRef MenuPanel;
+    ButtonRef StartBattleButton, StoryButton, RecordsButton, SettingsButton;
+    ObjectRef CurrentStatePanel;
+    TextRef ClearedStagesText, SkyCrystalText, VioletCrystalText;
+    ButtonRef UpgradesButton;
+    ObjectRef MapPanel;
+    ButtonRef CloseMapButton, GoGoButton;
+    ObjectRef Map;
+    ObjectRef UpgradesPanel;
+    TextRef UpgradesTitle;
+    ButtonRef CloseUpgradesPanelButton;
+    TextRef HPText, AttackText, DefenseText, RangeText, CooldownText;
+    TextRef HPText_number, AttackText_number, DefenseText_number, RangeText_number, CooldownText_number;
+    ButtonRef UpgradeHPButton, UpgradeAttackButton, UpgradeDefenseButton, UpgradeRangeButton, UpgradeCooldownButton;
+    TextRef VioletPriceHP, SkyPriceHP, VioletPriceAttack, SkyPriceAttack, VioletPriceDefense, SkyPriceDefense,
+        VioletPriceRange, SkyPriceRange, VioletPriceCooldown, SkyPriceCooldown;
+    ObjectRef StoryPanel;
+    ObjectRef StoryContent;  // where the story of the language in use goes
+    ButtonRef CloseStoryPanelButton;
+    TextRef StoryTitle;
+    ObjectRef SettingsPanel;
+    ButtonRef LanguagesButton, SoundOnOffButton;
+    platform::Ref<platform::Image> SoundImage;
+    const platform::Sprite* SoundOnImage = nullptr;
+    const platform::Sprite* SoundOffImage = nullptr;
+    ButtonRef ClearProgressButton, CloseSettingsPanelButton;
+    TextRef SettingsTitle;
+    ButtonRef ExitGameButton;  // PrivacySettingsButton is public
+    ObjectRef CoverPanel, ConfirmPanel;
+    TextRef ConfirmTitle, ConfirmContent;
+    ButtonRef ConfirmYesButton, ConfirmNoButton;
+    ObjectRef RecordsPanel;
+    TextRef RecordsTitle;
+    ObjectRef RecordsTransform;
+    ButtonRef CloseRecordsPanelButton;
+    ObjectRef NotificationPanel;
+    TextRef NotificationContent;
+    ButtonRef OkayButton;
+    ObjectRef DifficultyPanel;
+    ButtonRef EasyButton, NormalButton, HardButton;
+    TextRef DifficultySelection;
+    platform::Ref<platform::Image> Difficulty;
+    TextRef DifficultyText;
+    std::vector<platform::Ref<platform::Object>> LeftPanels;
+    std::vector<platform::Ref<platform::Button>> Buttons;
+    const platform::Template* RecordsContentPrefab = nullptr;
+    ButtonRef DevButton, DevButton_Map, DevButton_language;
+    std::vector<std::string> officialLangCodeList{"kor", "eng", "ger", "spa", "fra", "ita"};
+    std::string langCode;
+    std::string secondLangCode;
+
+    // The campaign map's stages by id, kept in the order they were put in ("Stage_1" first).
+    std::vector<StageData> stages;
+
     void ChooseLanguages();
     void ReadSaveFile();
     bool IsOfficial(const std::string& code) const;

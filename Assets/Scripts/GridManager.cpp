@@ -11,7 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/io/Template.h"
-#include "platform/services/CrashReporter.h"
+#include "platform/log/CrashReporter.h"
 
 using namespace platform;
 

@@ -15,14 +15,6 @@ public:
     platform::Vec3 offset;
     platform::Ref<Unit> unit_script;
 
-private:
-    platform::Ref<platform::Image> fillImage;
-    platform::Transform* rt = nullptr;
-    float max_hp = 1;
-    float min_ratio = 0.05f;
-    platform::Vec2 StandardHPBarSize;
-
-public:
     void Awake() override;
     void InitSettings(platform::Vec3 unit_offset, platform::Transform* unit_target, float length);
     void SetHP();
@@ -32,4 +24,11 @@ public:
     bool HasTarget() const { return bool(target); }
     float fillAmount() const { return fillImage ? fillImage->fillAmount : 0; }
     platform::Vec2 size() const { return rt ? rt->sizeDelta : platform::Vec2{}; }
+
+private:
+    platform::Ref<platform::Image> fillImage;
+    platform::Transform* rt = nullptr;
+    float max_hp = 1;
+    float min_ratio = 0.05f;
+    platform::Vec2 StandardHPBarSize;
 };

@@ -16,11 +16,6 @@ public:
 
     std::vector<platform::Ref<HPBar>> bars;
 
-private:
-    platform::Ref<platform::Camera> cam;
-    float last_orthographic_size = 0;
-
-public:
     void Awake() override;
     void OnDestroy() override;
     void LateUpdate() override;
@@ -28,4 +23,8 @@ public:
     void Register(HPBar* bar);
     void Unregister(HPBar* bar);
     void FindAndRemoveHPBarByUnitScript(Unit* script);
+
+private:
+    platform::Ref<platform::Camera> cam;
+    float last_orthographic_size = 0;
 };

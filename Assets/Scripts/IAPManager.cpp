@@ -8,7 +8,7 @@
 #include "platform/EntryPoints.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
-#include "platform/services/CrashReporter.h"
+#include "platform/log/CrashReporter.h"
 #include "platform/services/PlatformServices.h"
 
 using namespace platform;
@@ -41,13 +41,8 @@ std::string ErrorText(const char* prefix, const ServiceError& e) {
 }  // namespace
 
 void IAPManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        // Every return to the main scene brings a copy; the services start only once.
-        Object::Destroy(&object());
-        return;
-    }
-    Instance = this;
-    Object::DontDestroyOnLoad(&object());
+    // Every return to the main scene brings a copy; the services start only once.
+    if (!KeepSingleInstance(Instance, *this)) return;
     StartCoroutine(TotalInit());
 }
 

@@ -9,13 +9,16 @@ namespace units {
 struct OwnUnitType {
     const char* id;      // the character table's row and the template "Prefabs/<id>_prefab"
     const char* button;  // its button on the battle screen, under UnitsPanel
+    const char* sound;   // its attack's sound, "sound/<sound>" (the two tanks share one)
 };
 
 // In the order of the battle screen's buttons; the first is the one chosen at the start.
 inline constexpr OwnUnitType kOwnUnits[] = {
-    {"robot_purple_club", "RobotPurpleClubButton"}, {"robot_purple_rifle", "RobotPurpleRifleButton"},
-    {"robot_sky_fist", "RobotSkyFistButton"},       {"tank_purple", "TankPurpleButton"},
-    {"tank_sky", "TankSkyButton"},
+    {"robot_purple_club", "RobotPurpleClubButton", "robot_purple_club"},
+    {"robot_purple_rifle", "RobotPurpleRifleButton", "robot_purple_rifle"},
+    {"robot_sky_fist", "RobotSkyFistButton", "robot_sky_fist"},
+    {"tank_purple", "TankPurpleButton", "tank"},
+    {"tank_sky", "TankSkyButton", "tank"},
 };
 inline constexpr int kOwnUnitCount = int(std::size(kOwnUnits));
 

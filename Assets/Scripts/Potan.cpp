@@ -11,13 +11,7 @@ const ComponentType<Potan> kPotanType("Potan", [](auto& t) { t.Operation("OnEffe
 
 void Potan::Awake() { anim = GetComponent<Animator>(); }
 
-void Potan::OnEnable() {
-    // From the first frame, also after a run cut short by a deactivation.
-    Animator* a = anim.get();
-    if (!a) return;
-    a->Play(a->currentStateName(), 0, 0);
-    a->Evaluate(0);
-}
+void Potan::OnEnable() { ProjectilePool::Replay(anim.get()); }
 
 void Potan::OnEffectEnd() {
     if (ProjectilePool* pool = ProjectilePool::Instance.get()) pool->ReleasePotan(&object());

@@ -1,6 +1,7 @@
 #include "ProjectilePool.h"
 
 #include "platform/EntryPoints.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/io/Template.h"
@@ -101,3 +102,9 @@ void ProjectilePool::Release(Object* effect, ObjectQueue& queue) {
 
 void ProjectilePool::ReleasePotan(Object* potan) { Release(potan, pool_potan); }
 void ProjectilePool::ReleaseBullet(Object* bullet) { Release(bullet, pool_bullet); }
+
+void ProjectilePool::Replay(Animator* effect) {
+    if (!effect) return;
+    effect->Play(effect->currentStateName(), 0, 0);
+    effect->Evaluate(0);
+}

@@ -11,6 +11,10 @@
 #include "platform/core/Ref.h"
 #include "platform/io/Asset.h"
 
+namespace platform {
+class Animator;
+}
+
 class ProjectilePool : public platform::Component {
 public:
     static platform::Ref<ProjectilePool> Instance;
@@ -44,6 +48,9 @@ public:
     void UsePotan(platform::Vec3 pos);
     void UseBullet(platform::Vec3 pos, bool is_ally);
     void ReleasePotan(platform::Object* potan);
+    // An effect's animation from its first frame, shown at once: each time the pool shows it,
+    // also after a run cut short by a deactivation. Bullet and Potan call it when enabled.
+    static void Replay(platform::Animator* effect);
     void ReleaseBullet(platform::Object* bullet);
     void CreateNewPotan();
     void CreateNewBullet();

@@ -7,13 +7,6 @@
 #include "platform/ui/Image.h"
 
 class PulseBase : public platform::Component {
-private:
-    float speed = 1;
-    float minAlpha = 0.4f;
-    float maxAlpha = 1;
-    platform::Ref<platform::Image> targetImage;
-    platform::Color originalColor;
-
 public:
     void Awake() override;
     void OnEnable() override;
@@ -26,6 +19,12 @@ public:
     const platform::Color& restColor() const { return originalColor; }
 
 private:
+    float speed = 1;
+    float minAlpha = 0.4f;
+    float maxAlpha = 1;
+    platform::Ref<platform::Image> targetImage;
+    platform::Color originalColor;
+
     // The image on this object, taken on first need: a base whose object was never active has
     // had no creation call yet. None when the object has no image.
     platform::Image* Target();

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "OwnUnits.h"
 #include "platform/EntryPoints.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/io/Preferences.h"
-#include "platform/services/CrashReporter.h"
-#include "platform/services/CustomException.h"
+#include "platform/log/CrashReporter.h"
+#include "platform/core/CustomException.h"
 
 using platform::AudioClip;
 using platform::AudioSource;
@@ -18,20 +19,13 @@ platform::Ref<SoundManager> SoundManager::Instance;
 
 static const platform::ComponentType<SoundManager> kSoundManagerType("SoundManager");
 
-void SoundManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        platform::Object::Destroy(&object());
-        return;
-    }
-    Instance = this;
-    platform::Object::DontDestroyOnLoad(&object());
-}
+void SoundManager::Awake() { platform::KeepSingleInstance(Instance, *this); }
 
 const AudioClip* SoundManager::LoadClip(const char* path) {
-    const AudioClip* clip = platform::ResourceLoader::Load<AudioClip>(path);
+    auto clip = platform::ResourceLoader::TryLoad<AudioClip>(path);
     if (!clip) platform::ReportCustomException(std::string("SoundManager: the sound '") + path + "' cannot be loaded",
-                                               engine().resources.lastReason());
-    return clip;
+                                               clip.error());
+    return clip.valueOr(nullptr);
 }
 
 // priorityUpToIndex: (last index, priority) pairs in index order.
@@ -74,35 +68,39 @@ void SoundManager::Start() {
     BGM_battle = LoadClip("sound/bgm_battle");
     BGM_battle_end_win = LoadClip("sound/bgm_battle_end_win");
     BGM_battle_end_lose = LoadClip("sound/bgm_battle_end_lose");
-    SFX_robot_purple_club = LoadClip("sound/robot_purple_club");
-    SFX_robot_sky_fist = LoadClip("sound/robot_sky_fist");
-    SFX_robot_purple_rifle = LoadClip("sound/robot_purple_rifle");
-    SFX_tank = LoadClip("sound/tank");
-    SFX_rhino_close = LoadClip("sound/rhino_close");
-    SFX_turtle_sniper = LoadClip("sound/turtle_sniper");
-    SFX_turtle_king = LoadClip("sound/turtle_king");
-
-    BuildPool(SFX_List_robot_purple_club, SFX_robot_purple_club, 12, {{5, 40}, {11, 120}});
-    BuildPool(SFX_List_robot_sky_fist, SFX_robot_sky_fist, 8, {{4, 40}, {7, 120}});
-    BuildPool(SFX_List_robot_purple_rifle, SFX_robot_purple_rifle, 12, {{5, 40}, {11, 120}});
-    BuildPool(SFX_List_tank, SFX_tank, 12, {{5, 40}, {11, 120}});
-    BuildPool(SFX_List_rhino_close, SFX_rhino_close, 12, {{1, 40}, {5, 80}, {11, 160}});
-    BuildPool(SFX_List_turtle_sniper, SFX_turtle_sniper, 6, {{1, 40}, {3, 80}, {5, 160}});
-    BuildPool(SFX_List_turtle_king, SFX_turtle_king, 10, {{4, 40}, {7, 80}, {9, 160}});
-
-    TotalDict["robot_purple_club"] = &SFX_List_robot_purple_club;
-    TotalDict["robot_sky_fist"] = &SFX_List_robot_sky_fist;
-    TotalDict["robot_purple_rifle"] = &SFX_List_robot_purple_rifle;
-    TotalDict["tank_purple"] = &SFX_List_tank;
-    TotalDict["tank_sky"] = &SFX_List_tank;
-    TotalDict["rhino_small"] = &SFX_List_rhino_close;
-    TotalDict["rhino_small_armor"] = &SFX_List_rhino_close;
-    TotalDict["rhino_big_armor"] = &SFX_List_rhino_close;
-    TotalDict["rhino_big_rifle"] = &SFX_List_tank;
-    TotalDict["turtle_sword"] = &SFX_List_rhino_close;
-    TotalDict["turtle_sniper"] = &SFX_List_turtle_sniper;
-    TotalDict["turtle_king"] = &SFX_List_turtle_king;
-    TotalDict["turtle_general"] = &SFX_List_turtle_king;
+    // One pool of sources per attack sound; when voices run short the first of a pool are
+    // silenced first. (last index, priority) pairs in index order.
+    using SM = SoundManager;
+    struct AttackPool {
+        const char* sound;
+        const AudioClip* SM::*clip;
+        SourceList SM::*pool;
+        int count;
+        std::initializer_list<std::pair<int, int>> priorities;
+    };
+    static const AttackPool kPools[] = {
+        {"robot_purple_club", &SM::SFX_robot_purple_club, &SM::SFX_List_robot_purple_club, 12, {{5, 40}, {11, 120}}},
+        {"robot_sky_fist", &SM::SFX_robot_sky_fist, &SM::SFX_List_robot_sky_fist, 8, {{4, 40}, {7, 120}}},
+        {"robot_purple_rifle", &SM::SFX_robot_purple_rifle, &SM::SFX_List_robot_purple_rifle, 12, {{5, 40}, {11, 120}}},
+        {"tank", &SM::SFX_tank, &SM::SFX_List_tank, 12, {{5, 40}, {11, 120}}},
+        {"rhino_close", &SM::SFX_rhino_close, &SM::SFX_List_rhino_close, 12, {{1, 40}, {5, 80}, {11, 160}}},
+        {"turtle_sniper", &SM::SFX_turtle_sniper, &SM::SFX_List_turtle_sniper, 6, {{1, 40}, {3, 80}, {5, 160}}},
+        {"turtle_king", &SM::SFX_turtle_king, &SM::SFX_List_turtle_king, 10, {{4, 40}, {7, 80}, {9, 160}}},
+    };
+    // The own types name their sound in OwnUnits.h; the enemies' are these.
+    static const std::pair<const char*, const char*> kEnemySounds[] = {
+        {"rhino_small", "rhino_close"},  {"rhino_small_armor", "rhino_close"}, {"rhino_big_armor", "rhino_close"},
+        {"rhino_big_rifle", "tank"},     {"turtle_sword", "rhino_close"},      {"turtle_sniper", "turtle_sniper"},
+        {"turtle_king", "turtle_king"},  {"turtle_general", "turtle_king"},
+    };
+    for (const AttackPool& p : kPools) this->*p.clip = LoadClip((std::string("sound/") + p.sound).c_str());
+    for (const AttackPool& p : kPools) BuildPool(this->*p.pool, this->*p.clip, p.count, p.priorities);
+    auto serve = [this](const char* id, std::string_view sound) {
+        for (const AttackPool& p : kPools)
+            if (sound == p.sound) TotalDict[id] = &(this->*p.pool);
+    };
+    for (const units::OwnUnitType& own : units::kOwnUnits) serve(own.id, own.sound);
+    for (auto [id, sound] : kEnemySounds) serve(id, sound);
 
     const AudioClip* click = LoadClip("sound/click");
     UISFXDict["resultspanelsound"] = LoadClip("sound/resultspanelsound");

@@ -1,12 +1,23 @@
 #pragma once
-// The enemy layouts of the 21 stages, as plain data: CombatManager::PlaceEnemies plays them in
-// order, tools/stagegen reads them to keep each grid clear of the nearest enemy. No engine
-// header: the generators include this file too.
+// The stages as plain data: how many there are, the map's graph, and the enemy layouts, which
+// CombatManager::PlaceEnemies plays in order and tools/stagegen reads to keep each grid clear of
+// the nearest enemy. No engine header: the generators include this file too.
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <span>
+#include <string_view>
 
 namespace stages {
+
+inline constexpr int kStageCount = 21;
+
+// Entry n - 1 lists the stages that clearing Stage_n opens on the map (0 ends a list).
+inline constexpr std::array<int, 4> kNextStages[kStageCount] = {
+    {2},        {3, 8},      {4},          {3, 5},     {4, 6, 14},  {5, 7, 19},  {},
+    {9, 11},    {10},        {},           {8, 12, 17}, {11, 13, 15}, {12, 14},  {5, 13},
+    {12, 16},   {15, 18, 20, 21}, {11, 18}, {17, 16},  {6, 20},     {16, 19},    {},
+};
 
 // count units of one type in columns: unit k stands at
 // (x + columnStep * (k / perColumn), y + rowStep * (k % perColumn)); perColumn 0 is one column.
@@ -130,8 +141,6 @@ inline constexpr EnemySquad kSquads21[] = {{6.5f, -13, "king"},   {6.5f, -6, "ki
                                            {14.5f, -2.5f, "general"}, {14.5f, 4.5f, "general"}};
 }  // namespace detail
 
-inline constexpr int kStageCount = 21;
-
 // Entry n - 1 is the layout of Stage_n.
 inline constexpr EnemyLayout kLayouts[kStageCount] = {
     {{}, detail::k1},  {{}, detail::k2},  {{}, detail::k3},  {{}, detail::k4},  {{}, detail::k5},
@@ -147,6 +156,26 @@ void PlayLine(const EnemyLine& line, float dx, float dy, Place&& place) {
     const int per = line.perColumn > 0 ? line.perColumn : line.count;
     for (int k = 0; k < line.count; ++k)
         place(line.id, dx + line.x + line.columnStep * float(k / per), dy + line.y + line.rowStep * float(k % per));
+}
+
+// The boss of a squad, "king" or "general"; none for another word.
+constexpr const char* SquadBoss(std::string_view boss) {
+    return boss == "king" ? "turtle_king" : boss == "general" ? "turtle_general" : nullptr;
+}
+
+// Calls place(id, x, y) for each unit of the squad with its corner at (x, y), the boss last.
+template <class Place>
+void PlaySquad(float x, float y, std::string_view boss, Place&& place) {
+    for (const EnemyLine& line : kSquadLines) PlayLine(line, x, y, place);
+    if (const char* id = SquadBoss(boss)) place(id, x + 6.5f, y + 2.5f);
+}
+
+// A layout in summoning order: squad(s) for each of its squads, then place(id, x, y) for each
+// unit of its lines.
+template <class Squad, class Place>
+void PlayLayout(const EnemyLayout& layout, Squad&& squad, Place&& place) {
+    for (const EnemySquad& s : layout.squads) squad(s);
+    for (const EnemyLine& line : layout.lines) PlayLine(line, 0, 0, place);
 }
 
 // The x of the leftmost enemy of a layout: each grid ends two cells or more left of it.

@@ -9,7 +9,6 @@
 #include "GridManager.h"
 #include "GridSlot.h"
 #include "HPBarManager.h"
-#include "OwnUnits.h"
 #include "ProjectilePool.h"
 #include "SoundManager.h"
 #include "platform/EntryPoints.h"
@@ -18,11 +17,10 @@
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/input/Input.h"
-#include "platform/io/Template.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
-#include "platform/services/CrashReporter.h"
+#include "platform/log/CrashReporter.h"
 
 using namespace platform;
 
@@ -57,55 +55,20 @@ constexpr float kEvasionTime = 0.3f;
 // The tank's shell explodes this long after the shot.
 constexpr float kShellDelay = 0.15f;
 
-bool IsZero(Vec2 v) { return v.x * v.x + v.y * v.y < kZeroSquared; }
+bool IsZero(Vec2 v) { return v.SqrMagnitude() < kZeroSquared; }
 
-Vec2 Normalized(Vec2 v, float minLength) {
-    float len = std::sqrt(v.x * v.x + v.y * v.y);
-    return len > minLength ? Vec2{v.x / len, v.y / len} : Vec2{};
-}
-
-float Squared2D(Vec3 a, Vec3 b) {
-    float dx = a.x - b.x, dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
-// Upgrade levels and difficulty steps count within these limits, whatever the save says.
-constexpr int kMaxLevel = units::kMaxUpgrade;
-constexpr int kMaxDifficulty = 2;
-
-float Level(int n, int max) { return float(std::clamp(n, 0, max)); }
+float Squared2D(Vec3 a, Vec3 b) { return (a.xy() - b.xy()).SqrMagnitude(); }
 
 void Report(const std::string& what) { CrashReports::LogException("[Custom Exception] " + what); }
-
-// The same ranges as the fields themselves: what the grid plans with is what a unit gets.
-template <class T>
-void ReadNumber(const Template& from, const Json& component, const char* name, T& out, FieldRange range) {
-    auto it = component.find(name);
-    if (it == component.end() || !it->is_number()) return;
-    const double d = it->get<double>();
-    auto v = ClampToRange(d, range);
-    if (v) out = static_cast<T>(*v);
-    if (!v || *v != d)
-        Report("the unit template '" + from.path + "' field '" + name + "': " + it->dump() + " is outside its range; " +
-               std::to_string(out) + " is used");
-}
 
 }  // namespace
 
 Unit::TemplateValues Unit::ReadTemplateValues(const Template& unitTemplate) {
-    TemplateValues values;
-    const Json& data = unitTemplate.data;
-    auto components = data.is_object() ? data.find("components") : data.end();
-    if (components == data.end() || !components->is_array()) return values;
-    for (const Json& c : *components) {
-        if (!c.is_object() || c.value("type", "") != "Unit") continue;
-        ReadNumber(unitTemplate, c, "width", values.width, kCellsRange);
-        ReadNumber(unitTemplate, c, "height", values.height, kCellsRange);
-        ReadNumber(unitTemplate, c, "adjust_x", values.adjust_x, kAdjustRange);
-        ReadNumber(unitTemplate, c, "adjust_y", values.adjust_y, kAdjustRange);
-        break;
-    }
-    return values;
+    // A template without a unit, or with values that do not fit, gives the defaults here and
+    // is reported when a unit is placed from it.
+    Unit probe;
+    (void)Object::ReadTemplateFields(unitTemplate, probe);
+    return {probe.width, probe.height, probe.adjust_x, probe.adjust_y};
 }
 
 // ---------------------------------------------------------------- creation and stats
@@ -141,41 +104,28 @@ void Unit::InitializeIdAndIdentity(const std::string& id, bool ally) {
         InitializeStat_enemy();
 }
 
-void Unit::InitializeStat() {
+void Unit::InitializeStat() { ApplyStats(true); }
+
+void Unit::InitializeStat_enemy() { ApplyStats(false); }
+
+void Unit::ApplyStats(bool ally) {
     GameManager* gm = GameManager::Instance.get();
     if (!gm || !gm->saveData) {
         Report("the unit '" + unitStat.character_id + "' has no game manager to take its stats from");
         return;
     }
-    const auto& s = *gm->saveData;
-    ApplyStats(Level(s.upgrade_att, kMaxLevel), Level(s.upgrade_def, kMaxLevel), Level(s.upgrade_hp, kMaxLevel),
-               Level(s.upgrade_range, kMaxLevel), Level(s.upgrade_att_spd, kMaxLevel));
-}
-
-void Unit::InitializeStat_enemy() {
-    GameManager* gm = GameManager::Instance.get();
-    if (!gm || !gm->saveData) {
-        Report("the unit '" + unitStat.character_id + "' has no game manager to take its stats from");
-        return;
-    }
-    // The growth columns serve as the enemies' increase per difficulty step.
-    float d = Level(gm->saveData->difficulty, kMaxDifficulty);
-    ApplyStats(d, d, d, d, d);
-}
-
-void Unit::ApplyStats(float level_att, float level_def, float level_hp, float level_range, float level_att_spd) {
-    const auto& characters = GameManager::Instance->characters;
-    auto it = characters.find(unitStat.character_id);
-    if (it == characters.end()) {
+    auto it = gm->characters.find(unitStat.character_id);
+    if (it == gm->characters.end()) {
         Report("the character table has no unit '" + unitStat.character_id + "'");
         return;
     }
-    const GameManager::CharacterStat& c = it->second;
-    unitStat.att = c.att + c.att_gr * level_att;
-    unitStat.def = c.def + c.def_gr * level_def;
-    unitStat.max_hp = c.hp + c.hp_gr * level_hp;
-    unitStat.range = c.range + c.range_gr * level_range;
-    unitStat.att_spd = c.att_spd - c.att_spd_gr * level_att_spd;
+    const GameManager::StatTerms t = GameManager::StatTermsOf(it->second, ally, *gm->saveData);
+    auto grown = [](const GameManager::StatTerm& s) { return s.base + s.growth * float(s.level); };
+    unitStat.att = grown(t.att);
+    unitStat.def = grown(t.def);
+    unitStat.max_hp = grown(t.hp);
+    unitStat.range = grown(t.range);
+    unitStat.att_spd = t.att_spd.base - t.att_spd.growth * float(t.att_spd.level);
     unitStat.hp = unitStat.max_hp;
     attack_timer = unitStat.att_spd * Random::Range(0.8f, 1.0f);
 }
@@ -298,7 +248,7 @@ void Unit::DecisionTick() {
     } else {
         if (attack_timer > unitStat.att_spd) attack_timer = unitStat.att_spd;
         SetBodyType(RigidbodyType2D::Dynamic);
-        DesiredDirection = ToTarget.x * ToTarget.x + ToTarget.y * ToTarget.y > 0.001f ? Normalized(ToTarget, 0) : Vec2{};
+        DesiredDirection = ToTarget.SqrMagnitude() > 0.001f ? ToTarget.Normalized() : Vec2{};
         SetStatus(1);
     }
 }
@@ -328,7 +278,7 @@ void Unit::FixedUpdate() {
         return;
     }
     hoepi_timer += step;
-    Vec2 dir = Normalized(DesiredDirection * 0.5f + hoepigidong, 0.00001f);
+    Vec2 dir = (DesiredDirection * 0.5f + hoepigidong).Normalized();
     body->MovePosition(body->position() + dir * (speed * step));
     if (hoepi_timer > kEvasionTime) {
         hoepi_timer = 0;
@@ -342,10 +292,11 @@ void Unit::OnCollisionStay2D(const Collision2D& collision) {
     Object* other = collision.other;
     if (!other || !other->CompareTag(tag())) return;
     // By exact type: this runs for every pair a crowd presses together, and a search by
-    // casting costs more than the rest of the rule.
+    // casting costs more than the rest of the rule. Components known to have no contact
+    // handler cannot be a unit and are passed over without asking.
     Unit* unit = nullptr;
     for (const auto& c : other->components())
-        if (typeid(*c) == typeid(Unit)) {
+        if (!c->lacksCollisionStay() && typeid(*c) == typeid(Unit)) {
             unit = static_cast<Unit*>(c.get());
             break;
         }
@@ -451,15 +402,25 @@ void Unit::AttackStart_shotgun() {
     const float side = unitStat.is_ally ? -0.3f : 0.3f;
     ProjectilePool* pool = ProjectilePool::Instance.get();
     // Measured from aim point to aim point.
-    for (const auto& ref : Opponents()) {
+    auto hit = [&](const Ref<Unit>& ref) {
         Unit* u = ref.get();
-        if (!u || u->unitStat.is_dead) continue;
+        if (!u || u->unitStat.is_dead) return;
         Vec3 aim = u->AttackPointPosition();
         float d2 = Squared2D(aim, centre);
-        if (d2 > 1) continue;
+        if (d2 > 1) return;
         Vec2 p = Random::insideUnitCircle();
         if (pool) pool->UseBullet({aim.x + side + p.x * 0.2f, aim.y + p.y * 0.2f, aim.z}, unitStat.is_ally);
         u->GetDamage(SplashDamage(std::sqrt(d2)), this);
+    };
+    const std::vector<Ref<Unit>>& opponents = Opponents();
+    // Only the units around the centre, still in list order: the order of the hits decides
+    // the random draws and who is credited with a kill.
+    const std::vector<uint32_t>* around = nullptr;
+    CombatManager* cm = combatManager.get();
+    if (cm && cm->UnitsAround(opponents, centre.xy(), 1, around)) {
+        for (uint32_t i : *around) hit(opponents[i]);
+    } else {
+        for (const auto& ref : opponents) hit(ref);
     }
 }
 

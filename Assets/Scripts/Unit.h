@@ -50,46 +50,17 @@ public:
 
     UnitStat unitStat;
 
-private:
-    platform::Ref<CombatManager> combatManager;
-    platform::Ref<platform::Rigidbody2D> rb;
-    platform::Ref<platform::SpriteRenderer> sr;
-
-public:
     platform::Ref<platform::Collider2D> col;
     // The child "AttackPoint": where this unit aims from and is aimed at. The unit's own
     // transform when the template has no such child.
     platform::Transform* AttackPoint = nullptr;
 
-private:
-    platform::Ref<platform::Animator> animator;
-    float speed = 1;
-    float attack_timer = 0;
-    bool attacking = false;
-    float update_timer = 0;
-    bool first_attack = false;
-    int32_t last_bucket = 0;
-
-public:
     platform::Ref<Unit> target_obj;
     float closest_distance = std::numeric_limits<float>::max();
     platform::Vec2 ToTarget;
 
-private:
-    platform::Vec2 DesiredDirection;
-    platform::MaterialPropertyBlock mpb;
-    float flash = 0;
-    static const int HitFlashID;
-
-public:
     bool this_unit_dragging = false;
 
-private:
-    platform::Vec2 hoepigidong;
-    float hoepi_timer = 0;
-    bool kill_counted = false;
-
-public:
     // ---- set on the template
     int32_t width = 1;
     int32_t height = 1;
@@ -159,6 +130,27 @@ public:
     void OnPointerUp(const platform::PointerEventData& eventData) override;
 
 private:
+    platform::Ref<CombatManager> combatManager;
+    platform::Ref<platform::Rigidbody2D> rb;
+    platform::Ref<platform::SpriteRenderer> sr;
+
+    platform::Ref<platform::Animator> animator;
+    float speed = 1;
+    float attack_timer = 0;
+    bool attacking = false;
+    float update_timer = 0;
+    bool first_attack = false;
+    int32_t last_bucket = 0;
+
+    platform::Vec2 DesiredDirection;
+    platform::MaterialPropertyBlock mpb;
+    float flash = 0;
+    static const int HitFlashID;
+
+    platform::Vec2 hoepigidong;
+    float hoepi_timer = 0;
+    bool kill_counted = false;
+
     // The decision of the running battle, every 0.1 s.
     void DecisionTick();
     // The "status" of an attack toward the target: 2 to the side, 4 upward, 6 downward.
@@ -169,7 +161,8 @@ private:
     // The opposite side's list; empty without a battle manager.
     const std::vector<platform::Ref<Unit>>& Opponents() const;
     float SplashDamage(float dist) const;
-    void ApplyStats(float level_att, float level_def, float level_hp, float level_range, float level_att_spd);
+    // The stats of its type at the save's upgrades (an own unit) or difficulty (an enemy).
+    void ApplyStats(bool ally);
     // The pointer's world point at depth 0; false for a screen without height or a point that
     // is not finite (a minimised window).
     bool PointerWorld(platform::Vec2 screen, platform::Vec2& world) const;

@@ -6,9 +6,6 @@
 namespace platform {
 
 void RegisterAnimComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     ComponentType<Animator>("Animator", [](auto& t) { t.Field("controller", &Animator::controller); });
 }
 

@@ -116,34 +116,22 @@ const Sprite* AnimationClip::FrameAt(double time) const {
     return frames[size_t(index)];
 }
 
-bool AnimationClip::LoadFrom(std::string& error) {
-    auto text = ReadContent(error, files::kMaxTextResourceBytes);
-    if (!text) return false;
+Status AnimationClip::LoadFrom() {
     Json data;
-    if (!json::Parse(*text, data, error)) return false;
-    return ReadClip(data, *this, error);
+    if (Status parsed = ParseContent(data); !parsed) return parsed;
+    std::string error;
+    if (!ReadClip(data, *this, error)) return Status::Fail(error);
+    return {};
 }
 
-bool AnimationClip::LoadParts(Resources& resources, std::string& error) {
-    unhandledReported_.assign(events.size(), 0);
+Status AnimationClip::LoadParts(Resources& resources) {
     frames.clear();
     for (size_t i = 0; i < framePaths.size(); ++i) {
-        const Sprite* s = resources.Load<Sprite>(framePaths[i]);
-        if (!s) {
-            const std::string& why = resources.lastError();
-            error = "frames[" + std::to_string(i) + "]: sprite '" + framePaths[i] + "' " +
-                    (why.empty() ? std::string("does not exist") : "cannot be loaded: " + why);
-            return false;
-        }
-        frames.push_back(s);
+        auto s = resources.Load<Sprite>(framePaths[i]);
+        if (!s) return Status::Fail("frames[" + std::to_string(i) + "]: sprite '" + framePaths[i] + "' " + PartFailure(s));
+        frames.push_back(*s);
     }
-    return true;
-}
-
-bool AnimationClip::FirstUnhandled(size_t eventIndex) const {
-    if (eventIndex >= unhandledReported_.size() || unhandledReported_[eventIndex]) return false;
-    unhandledReported_[eventIndex] = 1;
-    return true;
+    return {};
 }
 
 }  // namespace platform

@@ -41,15 +41,8 @@ struct AnimationClip : Asset {
     std::vector<std::string> framePaths;  // as the file names them
 
     // Reads and checks the file; LoadParts then loads the frames' sprites.
-    bool LoadFrom(std::string& error);
-    bool LoadParts(Resources& resources, std::string& error);
-
-    // True the first time it is asked for an event, so that an event nobody handles is
-    // reported once, not at every pass of every object playing the clip.
-    bool FirstUnhandled(size_t eventIndex) const;
-
-private:
-    mutable std::vector<uint8_t> unhandledReported_;
+    Status LoadFrom();
+    Status LoadParts(Resources& resources);
 };
 
 }  // namespace platform

@@ -21,12 +21,11 @@ bool Animator::Ready() {
 }
 
 void Animator::Report(const std::string& problem, std::string_view key) {
-    if (controller && !controller->FirstReport(key)) return;
-    if (!controller) {
-        if (reportedNoController_) return;
-        reportedNoController_ = true;
-    }
-    engine().crashReporter.LogException("Animator of '" + object().Path() + "': " + problem);
+    // A controller's fault is reported for the first animator that meets it: code asking for a
+    // missing parameter or state ten times a second, on every unit, says so once.
+    const std::string message = "Animator of '" + object().Path() + "': " + problem;
+    if (controller) engine().crashReporter().ReportOnce(message, "controller " + controller->path + ": " + std::string(key));
+    else engine().crashReporter().ReportOnce(message);
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
@@ -88,8 +87,8 @@ void Animator::Evaluate(float deltaSeconds) {
 
 void Animator::Update() {
     if (!Ready()) return;
-    if (enteredFrame_ == engine().time.frameCount) return;
-    Advance(engine().time.deltaTime);
+    if (enteredFrame_ == engine().time().frameCount) return;
+    Advance(engine().time().deltaTime);
 }
 
 std::string_view Animator::currentStateName() const {
@@ -108,7 +107,7 @@ void Animator::Enter(int state, double time) {
     time_ = time;
     includeStart_ = true;
     ++epoch_;
-    enteredFrame_ = engine().time.frameCount;
+    enteredFrame_ = engine().time().frameCount;
     ShowFrame();
 }
 
@@ -170,15 +169,24 @@ void Animator::Dispatch(const AnimationClip& clip, size_t eventIndex) {
         engine().SafeCall(c, "animation event", [&] { handled = registry.Invoke(*c, function) || handled; });
         if (!self || !isActiveAndEnabled()) return;
     }
-    if (!handled && clip.FirstUnhandled(eventIndex))
-        engine().crashReporter.LogException("animation event \"" + function + "\" of clip '" + clip.path +
-                                            "' reaches no component of '" + o.Path() + "'");
+    // Once per event of the clip, not at every pass of every object playing it.
+    if (!handled)
+        engine().crashReporter().ReportOnce("animation event \"" + function + "\" of clip '" + clip.path +
+                                                "' reaches no component of '" + o.Path() + "'",
+                                            "clip " + clip.path + ": event " + std::to_string(eventIndex));
 }
 
 void Animator::ShowFrame() {
     if (!controller || state_ < 0) return;
-    if (auto* sr = GetComponent<SpriteRenderer>())
-        sr->sprite = controller->states[size_t(state_)].clip->FrameAt(time_);
+    // Looked up once per change of the object's components: this runs for every animated
+    // object in every frame.
+    const Object& o = object();
+    if (!rendererFound_ || rendererVersion_ != o.componentsVersion()) {
+        renderer_ = o.GetComponent<SpriteRenderer>();
+        rendererVersion_ = o.componentsVersion();
+        rendererFound_ = true;
+    }
+    if (renderer_) renderer_->sprite = controller->states[size_t(state_)].clip->FrameAt(time_);
 }
 
 }  // namespace platform

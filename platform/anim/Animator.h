@@ -22,6 +22,8 @@
 
 namespace platform {
 
+class SpriteRenderer;
+
 class Animator : public Component {
 public:
     // Data field "controller": a resource path such as "Animations/robot_purple_club".
@@ -61,7 +63,10 @@ private:
     bool includeStart_ = false;  // events at time_ have not fired yet
     int64_t enteredFrame_ = -1;
     uint64_t epoch_ = 0;  // changes with every state entry and every advance
-    bool reportedNoController_ = false;
+    // The object's sprite renderer as last looked up, while its component list is unchanged.
+    SpriteRenderer* renderer_ = nullptr;
+    uint32_t rendererVersion_ = 0;
+    bool rendererFound_ = false;
 };
 
 }  // namespace platform

@@ -10,9 +10,8 @@ namespace platform {
 namespace {
 
 bool ReadInt(const Json& j, int& out) {
-    std::string ignored;
     if (!j.is_number_integer()) return false;
-    return json::FromValue(j, out, ignored, "");
+    return json::FromValue(j, out, "").ok();
 }
 
 bool ReadController(const Json& data, AnimatorController& c, std::string& error) {
@@ -139,31 +138,21 @@ int AnimatorController::ChooseState(const std::vector<int>& values) const {
     return -1;
 }
 
-bool AnimatorController::LoadFrom(std::string& error) {
-    auto text = ReadContent(error, files::kMaxTextResourceBytes);
-    if (!text) return false;
+Status AnimatorController::LoadFrom() {
     Json data;
-    if (!json::Parse(*text, data, error)) return false;
-    return ReadController(data, *this, error);
+    if (Status parsed = ParseContent(data); !parsed) return parsed;
+    std::string error;
+    if (!ReadController(data, *this, error)) return Status::Fail(error);
+    return {};
 }
 
-bool AnimatorController::LoadParts(Resources& resources, std::string& error) {
+Status AnimatorController::LoadParts(Resources& resources) {
     for (State& s : states) {
-        s.clip = resources.Load<AnimationClip>(s.clipPath);
-        if (!s.clip) {
-            const std::string& why = resources.lastError();
-            error = "state \"" + s.name + "\": clip '" + s.clipPath + "' " +
-                    (why.empty() ? std::string("does not exist") : "cannot be loaded: " + why);
-            return false;
-        }
+        auto clip = resources.Load<AnimationClip>(s.clipPath);
+        if (!clip) return Status::Fail("state \"" + s.name + "\": clip '" + s.clipPath + "' " + PartFailure(clip));
+        s.clip = *clip;
     }
-    return true;
-}
-
-bool AnimatorController::FirstReport(std::string_view key) const {
-    if (std::find(reported_.begin(), reported_.end(), key) != reported_.end()) return false;
-    reported_.emplace_back(key);
-    return true;
+    return {};
 }
 
 }  // namespace platform

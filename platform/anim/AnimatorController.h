@@ -47,15 +47,8 @@ struct AnimatorController : Asset {
     int ChooseState(const std::vector<int>& values) const;
 
     // Reads and checks the file; LoadParts then loads the states' clips.
-    bool LoadFrom(std::string& error);
-    bool LoadParts(Resources& resources, std::string& error);
-
-    // True the first time a problem with this key is raised, so that code asking for a
-    // missing parameter or state ten times a second is reported once.
-    bool FirstReport(std::string_view key) const;
-
-private:
-    mutable std::vector<std::string> reported_;
+    Status LoadFrom();
+    Status LoadParts(Resources& resources);
 };
 
 }  // namespace platform

@@ -9,7 +9,7 @@ struct AudioClip : Asset {
     float length = 0;  // seconds
     int frequency = 0;
     int channels = 0;
-    bool LoadFrom(std::string& error);
+    Status LoadFrom();
 };
 
 }  // namespace platform

@@ -28,12 +28,6 @@ bool AudioSource::isAudible() const {
     return audible_;
 }
 
-void AudioSource::SetTime(float seconds) {
-    float length = clip ? clip->length : 0;
-    time_ = std::clamp(seconds, 0.0f, length);
-    restart_ = true;
-}
-
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }

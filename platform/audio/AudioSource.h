@@ -33,7 +33,6 @@ public:
     bool isAudible() const;
     // Seconds into the clip.
     float time() const { return time_; }
-    void SetTime(float seconds);
 
     void OnEnable() override;
     void OnDisable() override;

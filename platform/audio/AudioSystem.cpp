@@ -22,16 +22,20 @@ struct VoiceOrder {
     }
 };
 
-AudioSystem::AudioSystem(Engine& engine, bool openDevice) : engine_(engine) {
+AudioSystem::AudioSystem(const TimeState& clock, CrashReporter& reports) : clock_(clock), reports_(reports) {
     // Room for a busy battle, so that starting a sound does not reallocate.
     playing_.reserve(256);
-    if (!openDevice) return;
-    std::string error;
-    device_ = OpenAlDevice::Open(kMaxVoices, engine.crashReporter, error);
-    if (!device_) {
-        engine.crashReporter.LogException("audio: " + error + "; the game runs without sound");
+}
+
+void AudioSystem::OpenDevice() {
+    if (deviceTried_) return;
+    deviceTried_ = true;
+    auto opened = OpenAlDevice::Open(kMaxVoices, reports_);
+    if (!opened) {
+        reports_.LogException("audio: " + opened.error() + "; the game runs without sound");
         return;
     }
+    device_ = std::move(*opened);
     device_->SetListenerGain(masterVolume_);
 }
 
@@ -43,11 +47,7 @@ AudioSystem::~AudioSystem() {
     }
 }
 
-AudioSystem& AudioSystem::Of(Engine& engine) {
-    if (auto* system = engine.GetModule<AudioSystem>()) return *system;
-    InstallAudio(engine, false);
-    return *engine.GetModule<AudioSystem>();
-}
+AudioSystem& AudioSystem::Of(Engine& engine) { return engine.Module<AudioSystem>(); }
 
 void AudioSystem::SetMasterVolume(float volume) {
     masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
@@ -82,7 +82,7 @@ void AudioSystem::Start(AudioSource& source) {
         playing_.erase(it);
     }
     source.startSerial_ = nextSerial_++;
-    source.startFrame_ = engine_.time.frameCount;
+    source.startFrame_ = clock_.frameCount;
     source.time_ = 0;
     source.playing_ = true;
     source.restart_ = true;
@@ -110,10 +110,10 @@ void AudioSystem::ReleaseVoice(AudioSource& source) {
     source.voice_ = -1;
 }
 
-void AudioSystem::LateFrame(Engine& engine) {
+void AudioSystem::LateFrame(Engine&) {
     Reorder();
-    const int64_t frame = engine.time.frameCount;
-    const float dt = engine.time.deltaTime;
+    const int64_t frame = clock_.frameCount;
+    const float dt = clock_.deltaTime;
     size_t changedFrom = playing_.size();
     for (size_t i = 0; i < playing_.size();) {
         AudioSource* s = playing_[i];
@@ -181,10 +181,5 @@ void AudioSystem::OnEngineShutdown(Engine&) {
 
 float AudioListener::volume() { return AudioSystem::Of(Engine::Current()).masterVolume(); }
 void AudioListener::SetVolume(float volume) { AudioSystem::Of(Engine::Current()).SetMasterVolume(volume); }
-
-void InstallAudio(Engine& engine, bool openDevice) {
-    if (engine.GetModule<AudioSystem>()) return;
-    engine.AddModule(std::make_unique<AudioSystem>(engine, openDevice));
-}
 
 }  // namespace platform

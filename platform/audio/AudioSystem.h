@@ -9,8 +9,10 @@
 namespace platform {
 
 class AudioSource;
+class CrashReporter;
 class Engine;
 class OpenAlDevice;
+struct TimeState;
 
 // The engine's sound: every playing source, the master volume and the real voices.
 //
@@ -25,13 +27,16 @@ class AudioSystem : public EngineModule {
 public:
     static constexpr int kMaxVoices = 32;
 
-    // With openDevice, output goes to the default OpenAL device; when there is none the game
-    // runs silent after one crash report.
-    AudioSystem(Engine& engine, bool openDevice);
+    // Silent until OpenDevice; play state follows the clock's frames either way.
+    AudioSystem(const TimeState& clock, CrashReporter& reports);
     ~AudioSystem() override;
 
-    // The current engine's system; a silent one is installed when none was.
+    // The engine's audio system (the App installs it).
     static AudioSystem& Of(Engine& engine);
+
+    // Sends the output to the default OpenAL device (the desktop backend does). Only the first
+    // call tries; when there is no device the game runs silent after one crash report.
+    void OpenDevice();
 
     float masterVolume() const { return masterVolume_; }
     void SetMasterVolume(float volume);
@@ -54,7 +59,9 @@ private:
     void SyncDevice();
     void ReleaseVoice(AudioSource& source);
 
-    Engine& engine_;
+    const TimeState& clock_;
+    CrashReporter& reports_;
+    bool deviceTried_ = false;
     std::vector<AudioSource*> playing_;
     std::unique_ptr<OpenAlDevice> device_;
     AudioSource* voices_[kMaxVoices] = {};
@@ -67,8 +74,5 @@ struct AudioListener {
     static float volume();
     static void SetVolume(float volume);
 };
-
-// Adds the audio system to an engine; openDevice false keeps it silent (headless).
-void InstallAudio(Engine& engine, bool openDevice);
 
 }  // namespace platform

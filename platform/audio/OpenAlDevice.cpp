@@ -1,7 +1,7 @@
 #include "platform/audio/OpenAlDevice.h"
 
 #include "platform/audio/AudioClip.h"
-#include "platform/services/CrashReporter.h"
+#include "platform/log/CrashReporter.h"
 
 #ifdef VF_HAVE_OPENAL
 #include <AL/al.h>
@@ -36,19 +36,16 @@ void QuietAudioLibraries() {
 
 }  // namespace
 
-std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int voices, CrashReporter& reporter, std::string& error) {
+Result<std::unique_ptr<OpenAlDevice>> OpenAlDevice::Open(int voices, CrashReporter& reporter) {
+    using Opened = Result<std::unique_ptr<OpenAlDevice>>;
     QuietAudioLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) {
-        error = "no audio output device could be opened";
-        return nullptr;
-    }
+    if (!device) return Opened::Fail("no audio output device could be opened");
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
-        error = "the audio device refused an OpenAL context";
-        return nullptr;
+        return Opened::Fail("the audio device refused an OpenAL context");
     }
     std::unique_ptr<OpenAlDevice> d(new OpenAlDevice(reporter));
     d->device_ = device;
@@ -58,11 +55,11 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int voices, CrashReporter& repo
     alGenSources(voices, d->sources_.data());
     if (alGetError() != AL_NO_ERROR) {
         d->sources_.clear();
-        error = "the audio device has fewer than " + std::to_string(voices) + " voices";
-        return nullptr;  // the destructor closes the device
+        // d's destructor closes the device
+        return Opened::Fail("the audio device has fewer than " + std::to_string(voices) + " voices");
     }
     d->buffers_.reserve(32);
-    return d;
+    return Opened(std::move(d));
 }
 
 OpenAlDevice::~OpenAlDevice() {
@@ -84,13 +81,12 @@ unsigned OpenAlDevice::BufferFor(const AudioClip& clip) {
     unsigned buffer = 0;
     SF_INFO info{};
     // Decoded from the file that was loaded, not from whatever the name leads to now.
-    std::string why;
-    auto opened = clip.Reopen(why);
+    auto opened = clip.Reopen();
     int fd = opened ? ::dup(opened->fd()) : -1;
     SNDFILE* file = fd >= 0 ? sf_open_fd(fd, SFM_READ, &info, SF_TRUE) : nullptr;
     if (!file) {
         reporter_.LogException("audio: cannot decode " + clip.file.string() + ": " +
-                               (opened ? std::string(sf_strerror(nullptr)) : why));
+                               (opened ? std::string(sf_strerror(nullptr)) : opened.error()));
     } else if (info.channels < 1 || info.channels > 2 || info.frames <= 0) {
         reporter_.LogException("audio: " + clip.file.string() + " is neither mono nor stereo, or empty");
         sf_close(file);
@@ -138,9 +134,8 @@ void OpenAlDevice::Stop(int voice) {
 
 #else  // built without OpenAL: always silent
 
-std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int, CrashReporter&, std::string& error) {
-    error = "this build has no audio output";
-    return nullptr;
+Result<std::unique_ptr<OpenAlDevice>> OpenAlDevice::Open(int, CrashReporter&) {
+    return Result<std::unique_ptr<OpenAlDevice>>::Fail("this build has no audio output");
 }
 OpenAlDevice::~OpenAlDevice() = default;
 void OpenAlDevice::SetListenerGain(float) {}

@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/io/Result.h"
+
 namespace platform {
 
 struct AudioClip;
@@ -13,8 +15,8 @@ class CrashReporter;
 // clips decoded with libsndfile into AL buffers the first time they are heard.
 class OpenAlDevice {
 public:
-    // None, with the reason in error, when the build has no OpenAL or there is no device.
-    static std::unique_ptr<OpenAlDevice> Open(int voices, CrashReporter& reporter, std::string& error);
+    // Fails when the build has no OpenAL or there is no device.
+    static Result<std::unique_ptr<OpenAlDevice>> Open(int voices, CrashReporter& reporter);
     ~OpenAlDevice();
     OpenAlDevice(const OpenAlDevice&) = delete;
     OpenAlDevice& operator=(const OpenAlDevice&) = delete;

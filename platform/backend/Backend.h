@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/io/Result.h"
+
 namespace platform {
 
 class Engine;
@@ -9,8 +11,8 @@ class Engine;
 class Backend {
 public:
     virtual ~Backend() = default;
-    // Adds the backend's engine modules (audio output, ...) and opens what it needs.
-    virtual bool Open(Engine& engine, std::string& error) = 0;
+    // Opens what the backend needs (a window, the audio output, ...), or says why it cannot.
+    virtual Status Open(Engine& engine) = 0;
     // Queues the input of the next frame and returns its delta time in seconds.
     virtual float BeginFrame(Engine& engine) = 0;
     // Shows the frame that has just been run.

@@ -1,15 +1,7 @@
 #include "platform/backend/HeadlessBackend.h"
 
-#include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
-
 namespace platform {
 
-void InstallHeadlessModules(Engine& engine) { InstallAudio(engine, false); }
-
-bool HeadlessBackend::Open(Engine& engine, std::string&) {
-    InstallHeadlessModules(engine);
-    return true;
-}
+Status HeadlessBackend::Open(Engine&) { return {}; }
 
 }  // namespace platform

@@ -7,7 +7,7 @@ namespace platform {
 class HeadlessBackend : public Backend {
 public:
     explicit HeadlessBackend(float frameDelta = 1.0f / 60.0f) : frameDelta_(frameDelta) {}
-    bool Open(Engine& engine, std::string& error) override;
+    Status Open(Engine& engine) override;
     float BeginFrame(Engine&) override { return frameDelta_; }
     const char* name() const override { return "headless"; }
     void SetFrameDelta(float d) { frameDelta_ = d; }
@@ -15,8 +15,5 @@ public:
 private:
     float frameDelta_;
 };
-
-// Adds the engine modules that every backend shares in their headless form.
-void InstallHeadlessModules(Engine& engine);
 
 }  // namespace platform

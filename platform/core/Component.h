@@ -7,8 +7,22 @@
 
 namespace platform {
 
+class CrashReporter;
 struct PointerEventData;
 struct Collision2D;
+
+// The one instance of a manager that lives across scene loads, set in its Awake: true when
+// `self` is it; a copy that a later scene brings is destroyed and false returned.
+template <class T>
+bool KeepSingleInstance(Ref<T>& instance, T& self) {
+    if (instance && instance.get() != &self) {
+        Object::Destroy(&self.object());
+        return false;
+    }
+    instance = &self;
+    Object::DontDestroyOnLoad(&self.object());
+    return true;
+}
 
 // Base of every component. The engine calls the lifecycle methods with the usual meaning:
 // Awake when the object is first active, OnEnable/OnDisable with activation, Start once before
@@ -36,7 +50,6 @@ public:
     // when this object is destroyed or deactivated.
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle& handle);
-    void StopAllCoroutines();
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -67,6 +80,7 @@ private:
     friend class Engine;
     friend class ObjectWorld;
     friend class RoutineScheduler;
+    friend void ReportCallbackError(CrashReporter&, const Component*, const char*, const char*);
     friend class SceneBuilder;
     Object* object_ = nullptr;
     bool enabled_ = true;
@@ -81,5 +95,9 @@ private:
     uint32_t updateIndex_[3] = {0xffffffffu, 0xffffffffu, 0xffffffffu};  // places in its update lists
     uint32_t firstRoutine_ = 0xffffffffu;  // the scheduler's list of this component's routines
 };
+
+// Reports an exception that escaped a callback of c (none: of the engine itself), naming the
+// component and its object; fatal when the reporter says uncaught exceptions are.
+void ReportCallbackError(CrashReporter& reports, const Component* c, const char* what, const char* message);
 
 }  // namespace platform

@@ -18,34 +18,33 @@ Engine* gCurrent = nullptr;
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
-      resources(options_.resourcesDir),
-      routines_(*this),
+      resources_(options_.resourcesDir),
+      routines_(time_, crashReporter_),
       world_(*this, routines_),
-      builder_(resources, world_) {
+      builder_(resources_, world_) {
     // Engines nest (a test may start a second one); the newest is the current one.
     previous_ = gCurrent;
     gCurrent = this;
-    if (options_.seed) random.Seed(*options_.seed);
-    systemLanguage = options_.systemLanguage ? *options_.systemLanguage
+    if (options_.seed) random_.Seed(*options_.seed);
+    systemLanguage_ = options_.systemLanguage ? *options_.systemLanguage
                                              : DetectSystemLanguage([](const char* n) { return std::getenv(n); });
     activeScene_ = std::make_unique<Scene>("");
     persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad");
-    crashReporter.SetClock(&time.time);
-    resources.SetRefusalReporter([this](const std::string& why) { crashReporter.LogException(why); });
+    crashReporter_.SetClock(&time_.time);
+    resources_.SetRefusalReporter([this](const std::string& why) { crashReporter_.LogException(why); });
     // A template mended this way is built for every unit it makes: each mend is told once.
     builder_.SetReporter([this, told = std::make_shared<std::set<std::string>>()](const std::string& what) {
-        if (told->size() < 1000 && told->insert(what).second) crashReporter.LogException("[Custom Exception] " + what);
+        if (told->size() < 1000 && told->insert(what).second) crashReporter_.LogException("[Custom Exception] " + what);
     });
     if (!options_.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options_.dataDir, ec);
-        crashReporter.Open(options_.dataDir / "crash-reports.jsonl");
-        analytics.Open(options_.dataDir / "analytics.jsonl");
+        crashReporter_.Open(options_.dataDir / "crash-reports.jsonl");
+        analytics_.Open(options_.dataDir / "analytics.jsonl");
         if (int n = files::RemoveLeftoverTemporaries(options_.dataDir); n > 0)
-            crashReporter.LogException("removed " + std::to_string(n) + " temporary file" + (n == 1 ? "" : "s") +
-                                       " left by interrupted writes in " + options_.dataDir.string());
-        std::string error;
-        if (!prefs.Load(options_.dataDir / "prefs.json", &error)) crashReporter.LogException(error);
+            crashReporter_.LogException("removed " + std::to_string(n) + " temporary file" + (n == 1 ? "" : "s") +
+                                        " left by interrupted writes in " + options_.dataDir.string());
+        if (auto loaded = prefs_.Load(options_.dataDir / "prefs.json"); !loaded) crashReporter_.LogException(loaded.error());
     }
 }
 
@@ -69,12 +68,7 @@ Engine& Engine::Current() {
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
 void Engine::ReportCallbackError(const Component* c, const char* what, const char* message) {
-    std::string where;
-    if (c && c->object_) {
-        const auto* info = ComponentRegistry::Get().FindFor(*c);
-        where = " in " + (info ? info->name : std::string("component")) + " of '" + c->object_->Path() + "'";
-    }
-    crashReporter.Report(std::string(what) + where + ": " + message, crashReporter.uncaughtExceptionsFatal());
+    platform::ReportCallbackError(crashReporter_, c, what, message);
 }
 
 // ---------------------------------------------------------------- objects
@@ -90,7 +84,7 @@ Object* Engine::Instantiate(const Template& tmpl, const Vec3* position, Transfor
     std::string error;
     Object* root = builder_.BuildTemplate(tmpl, error);
     if (!root) {
-        crashReporter.LogException("template '" + tmpl.path + "' could not be instantiated: " + error);
+        crashReporter_.LogException("template '" + tmpl.path + "' could not be instantiated: " + error);
         if (errorOut) *errorOut = error;
         return nullptr;
     }
@@ -109,38 +103,36 @@ void Engine::DontDestroyOnLoad(Object* obj) {
 
 bool Engine::IsPersistent(const Object* obj) const { return obj && obj->scene() == persistentScene_.get(); }
 
-std::vector<Object*> Scene::GetRootObjects() const { return Engine::Current().RootsOf(this); }
-
 // ---------------------------------------------------------------- frame loop
 
 void Engine::Frame(float deltaTime) {
     float dt = std::clamp(deltaTime, 0.0f, TimeState::kMaximumDeltaTime);
-    time.frameCount++;
-    time.deltaTime = dt;
-    time.time += dt;
+    time_.frameCount++;
+    time_.deltaTime = dt;
+    time_.time += dt;
 
     ForEachModule([&](EngineModule& m) { m.FrameStart(*this); });
     ProcessPendingSceneLoad();
     world_.RunStarts();
 
-    time.fixedAccumulator += dt;
-    while (time.fixedAccumulator + 1e-9 >= TimeState::kFixedDeltaTime) {
-        time.fixedAccumulator -= TimeState::kFixedDeltaTime;
-        time.inFixedStep = true;
+    time_.fixedAccumulator += dt;
+    while (time_.fixedAccumulator + 1e-9 >= TimeState::kFixedDeltaTime) {
+        time_.fixedAccumulator -= TimeState::kFixedDeltaTime;
+        time_.inFixedStep = true;
         world_.RunUpdate(&Component::FixedUpdate);
         ForEachModule([&](EngineModule& m) { m.FixedStep(*this, TimeState::kFixedDeltaTime); });
-        time.inFixedStep = false;
+        time_.inFixedStep = false;
     }
 
     ForEachModule([&](EngineModule& m) { m.BeforeUpdate(*this); });
-    time.inUpdate = true;
+    time_.inUpdate = true;
     world_.RunUpdate(&Component::Update);
-    time.inUpdate = false;
+    time_.inUpdate = false;
     routines_.ResumeAll();
     world_.RunUpdate(&Component::LateUpdate);
     ForEachModule([&](EngineModule& m) { m.LateFrame(*this); });
-    if (renderHook) renderHook(*this);
-    world_.EndOfFrame(time.time);
+    if (renderHook_) renderHook_(*this);
+    world_.EndOfFrame(time_.time);
 }
 
 // ---------------------------------------------------------------- scenes
@@ -159,20 +151,17 @@ void Engine::ProcessPendingSceneLoad() {
     if (!pendingScene_) return;
     std::string name = std::move(*pendingScene_);
     pendingScene_.reset();
-    std::string error;
-    if (!LoadSceneNow(name, &error)) crashReporter.LogException("scene '" + name + "' could not be loaded: " + error);
+    if (auto loaded = LoadSceneNow(name); !loaded)
+        crashReporter_.LogException("scene '" + name + "' could not be loaded: " + loaded.error());
 }
 
-bool Engine::LoadSceneNow(const std::string& name, std::string* errorOut) {
+Status Engine::LoadSceneNow(const std::string& name) {
     std::vector<Object*> roots;
     std::string error;
-    if (!builder_.BuildScene(name, roots, error)) {
-        if (errorOut) *errorOut = error;
-        return false;
-    }
-    crashReporter.ForgetReportedOnce();
+    if (!builder_.BuildScene(name, roots, error)) return Status::Fail(error);
+    crashReporter_.ForgetReportedOnce();
     // The old scene goes at once, except what is kept across loads.
-    for (Object* root : RootsOf(activeScene_.get())) world_.DestroyNow(root);
+    for (Object* root : world_.RootsOf(activeScene_.get())) world_.DestroyNow(root);
     world_.Compact();
     activeScene_ = std::make_unique<Scene>(name);
     for (Object* root : roots) world_.PutInWorld(*root, activeScene_.get());
@@ -184,7 +173,7 @@ bool Engine::LoadSceneNow(const std::string& name, std::string* errorOut) {
             ReportCallbackError(nullptr, "scene-loaded handler", e.what());
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace platform

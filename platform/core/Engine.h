@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -28,9 +29,8 @@
 #include "platform/io/Preferences.h"
 #include "platform/io/Resources.h"
 #include "platform/io/SystemLanguage.h"
-#include "platform/services/Analytics.h"
-#include "platform/services/CrashReporter.h"
-#include "platform/services/ServiceOutcomes.h"
+#include "platform/log/Analytics.h"
+#include "platform/log/CrashReporter.h"
 
 namespace platform {
 
@@ -41,7 +41,6 @@ struct EngineOptions {
     std::optional<SystemLanguage> systemLanguage;  // none: from the environment
     int screenWidth = 1280;
     int screenHeight = 720;
-    ServiceOutcomes services;  // what the local platform-service stand-ins answer
 };
 
 struct TimeState {
@@ -58,8 +57,6 @@ struct TimeState {
 };
 
 class Engine {
-    EngineOptions options_;
-
 public:
     explicit Engine(EngineOptions options);
     ~Engine();
@@ -71,18 +68,22 @@ public:
 
     const EngineOptions& options() const { return options_; }
     const std::filesystem::path& dataPath() const { return options_.dataDir; }
-    SystemLanguage systemLanguage = SystemLanguage::English;
+    SystemLanguage systemLanguage() const { return systemLanguage_; }
     Vec2 screenSize() const { return {float(options_.screenWidth), float(options_.screenHeight)}; }
     void SetScreenSize(int w, int h) { options_.screenWidth = w, options_.screenHeight = h; }
 
-    TimeState time;
-    RandomSource random;
-    Preferences prefs;
-    Resources resources;
-    CrashReporter crashReporter;
-    AnalyticsLogger analytics;
+    // ---- the services every part reaches
+    // The frame clock (the engine advances it).
+    const TimeState& time() const { return time_; }
+    // The same clock, writable: tests and benchmarks that drive one part by hand set it here.
+    TimeState& testClock() { return time_; }
+    RandomSource& random() { return random_; }
+    Preferences& prefs() { return prefs_; }
+    Resources& resources() { return resources_; }
+    CrashReporter& crashReporter() { return crashReporter_; }
+    AnalyticsLogger& analytics() { return analytics_; }
 
-    // ---- the parts
+    // ---- the parts: objects and their lookups, routines, object trees from data
     ObjectWorld& world() { return world_; }
     const ObjectWorld& world() const { return world_; }
     RoutineScheduler& routines() { return routines_; }
@@ -91,50 +92,33 @@ public:
     // ---- scenes
     // Takes effect at the start of the next frame.
     void LoadScene(std::string name) { pendingScene_ = std::move(name); }
-    // Builds and activates a scene now (boot); false with a message naming the file and object.
-    bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
+    // Builds and activates a scene now (boot); a failure names the file and object.
+    Status LoadSceneNow(const std::string& name);
     const Scene& activeScene() const { return *activeScene_; }
     bool hasPendingSceneLoad() const { return pendingScene_.has_value(); }
     using SceneLoadedHandler = std::function<void(const Scene&, LoadSceneMode)>;
     int AddSceneLoadedHandler(SceneLoadedHandler handler);
     void RemoveSceneLoadedHandler(int id);
 
-    // ---- objects (the object world's)
+    // ---- objects in scenes (look them up in world(), run routines through routines())
     Object* CreateObject(std::string name, Transform* parent = nullptr);
     // Builds a template's object tree under parent (at position, when given) and runs the
     // creation calls of its active objects before returning. None with a report on bad data.
     Object* Instantiate(const Template& tmpl, const Vec3* position, Transform* parent, std::string* error = nullptr);
     // The object goes at the end of the frame (or the first frame end after delay seconds).
-    void Destroy(Object* obj, float delaySeconds = 0) { world_.Destroy(obj, delaySeconds, time.time); }
+    void Destroy(Object* obj, float delaySeconds = 0) { world_.Destroy(obj, delaySeconds, time_.time); }
     void Destroy(Component* component) { world_.Destroy(component); }
     void DontDestroyOnLoad(Object* obj);
     bool IsPersistent(const Object* obj) const;
-    // Objects in the world in the order they entered it.
-    ObjectRange objects() const { return world_.objects(); }
-    Object* FindWithTag(std::string_view tag) const { return world_.FindWithTag(tag); }
-    void FindObjectsWithTag(std::string_view tag, std::vector<Object*>& out) const { world_.FindObjectsWithTag(tag, out); }
-    Object* Find(std::string_view nameOrPath) const { return world_.Find(nameOrPath); }
-    Object* FindPath(std::string_view path, bool includeInactive = true) const { return world_.FindPath(path, includeInactive); }
-    // Every component of a kind in all loaded scenes, active or inactive when asked.
-    template <class T>
-    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
-        world_.FindObjectsOfType(out, includeInactive);
-    }
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
-        return world_.FindObjectOfType<T>(includeInactive);
-    }
-    // Root objects of a scene, in scene order.
-    std::vector<Object*> RootsOf(const Scene* scene) const { return world_.RootsOf(scene); }
-
-    // ---- routines (the scheduler's)
-    RoutineHandle StartRoutine(Component& owner, Routine routine) { return routines_.Start(owner, std::move(routine)); }
-    void StopRoutine(uint64_t id) { routines_.Stop(id); }
-    bool IsRoutineRunning(uint64_t id) const { return routines_.IsRunning(id); }
-    void StopRoutinesOf(const Component* owner) { routines_.StopAllOf(owner); }
-    size_t runningRoutineCount() const { return routines_.runningCount(); }
 
     // ---- modules
+    // A module the App has installed (a missing one is a fault of the set-up, not of data).
+    template <class M>
+    M& Module() const {
+        M* m = GetModule<M>();
+        if (!m) throw std::logic_error(std::string("engine module not installed: ") + typeid(M).name());
+        return *m;
+    }
     template <class M>
     M* GetModule() const {
         auto it = modules_.find(std::type_index(typeid(M)));
@@ -153,7 +137,10 @@ public:
     // before-update (pointer input), Update, routines, LateUpdate, drawing (through the render
     // hook), end-of-frame destruction.
     void Frame(float deltaTime);
-    std::function<void(Engine&)> renderHook;
+    // Draws the frame, after LateUpdate and before its destructions (the desktop backend's).
+    using RenderHook = std::function<void(Engine&)>;
+    void SetRenderHook(RenderHook hook) { renderHook_ = std::move(hook); }
+    const RenderHook& renderHook() const { return renderHook_; }
     // Ends the run after this frame; a non-zero status marks a fatal fault.
     void RequestQuit(int exitStatus = 0) {
         quitRequested_ = true;
@@ -177,6 +164,17 @@ private:
         // By index: a module may add another one from a hook.
         for (size_t i = 0; i < moduleOrder_.size(); ++i) f(*moduleOrder_[i]);
     }
+
+    // Declared in the order they are built: the resources take the options' folder.
+    EngineOptions options_;
+    SystemLanguage systemLanguage_ = SystemLanguage::English;
+    TimeState time_;
+    RandomSource random_;
+    Preferences prefs_;
+    Resources resources_;
+    CrashReporter crashReporter_;
+    AnalyticsLogger analytics_;
+    RenderHook renderHook_;
 
     RoutineScheduler routines_;
     ObjectWorld world_;

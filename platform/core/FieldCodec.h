@@ -1,10 +1,15 @@
 #pragma once
 // How scene and template data set component fields: numbers, flags, strings, vectors,
 // colours, lists, references to objects and components by path, and assets by resource path.
+//
+// This header does not bring in the JSON library, so that registering a component's fields
+// (Registry.h) stays cheap to compile: the codecs that read JSON values are compiled once, in
+// FieldCodec.cpp, and the ones made per field type (lists, references, assets, enums) only say
+// what to do with what those read.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +18,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/io/Json.h"
+#include "platform/io/JsonFwd.h"
 #include "platform/io/Resources.h"
 
 namespace platform {
@@ -65,141 +70,86 @@ private:
 template <class T, class = void>
 struct FieldCodec;
 
-namespace codec_detail {
-inline std::string Expected(std::string_view what) { return "expected " + std::string(what); }
-}  // namespace codec_detail
-
+// Numbers, flags and strings (compiled for every arithmetic type and std::string).
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<T, std::string>>> {
-    static std::string Read(const Json& j, LoadContext&, T& out) {
-        std::string error;
-        if (j.is_null()) return codec_detail::Expected("a value, not null");
-        if (!json::FromValue(j, out, error, "value")) return error;
-        return {};
-    }
+    static std::string Read(const Json& j, LoadContext& ctx, T& out);
 };
 
-namespace codec_detail {
-// The components of a vector: 2 for Vec2, 2 or 3 for Vec3 (z 0 when left out).
-template <class V>
-constexpr size_t kMinSize = 2;
-template <class V>
-constexpr size_t kMaxSize = std::is_same_v<V, Vec3> ? 3 : 2;
-inline float* Component(Vec2& v, size_t i) { return i == 0 ? &v.x : &v.y; }
-inline float* Component(Vec3& v, size_t i) { return i == 0 ? &v.x : i == 1 ? &v.y : &v.z; }
-template <class V>
-bool VectorShape(const Json& j) {
-    if (!j.is_array() || j.size() < kMinSize<V> || j.size() > kMaxSize<V>) return false;
-    for (const auto& e : j)
-        if (!e.is_number()) return false;
-    return true;
-}
-inline std::string Number(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.10g", v);
-    return buffer;
-}
-}  // namespace codec_detail
-
-template <class V>
-struct FieldCodec<V, std::enable_if_t<std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3>>> {
-    static std::string Read(const Json& j, LoadContext&, V& out) {
-        if (!codec_detail::VectorShape<V>(j))
-            return codec_detail::Expected(std::is_same_v<V, Vec3> ? "[x, y] or [x, y, z]" : "[x, y]");
-        V v{};
-        for (size_t i = 0; i < j.size(); ++i) {
-            std::string error;
-            if (!json::FromValue(j[i], *codec_detail::Component(v, i), error, "[" + std::to_string(i) + "]")) return error;
-        }
-        out = v;
-        return {};
-    }
+template <>
+struct FieldCodec<Vec2> {
+    static std::string Read(const Json& j, LoadContext& ctx, Vec2& out);
 };
+
+template <>
+struct FieldCodec<Vec3> {
+    static std::string Read(const Json& j, LoadContext& ctx, Vec3& out);
+};
+
+// A number or vector field with a range (int, float, Vec2, Vec3): a value outside it
+// (infinities in single precision included) is clamped and reported through the context;
+// a value of the wrong kind is an error as for any field.
+template <class T>
+std::string ReadInRange(const Json& j, LoadContext& ctx, T& out, FieldRange range, std::string_view field);
 
 // "#RRGGBB", "#RRGGBBAA" or [r, g, b, a] with components 0..1.
 template <>
 struct FieldCodec<Color> {
-    static std::string Read(const Json& j, LoadContext&, Color& out);
+    static std::string Read(const Json& j, LoadContext& ctx, Color& out);
+};
+
+namespace codec_detail {
+std::string Expected(std::string_view what);
+// An array: resize(n) makes room, element(i, value) reads each; the first error names its index.
+std::string ReadArray(const Json& j, const std::function<void(size_t)>& resize,
+                      const std::function<std::string(size_t, const Json&)>& element);
+// An object path or null: bind(object) runs once the whole tree exists (none for null) and
+// says whether the object has what the field needs.
+std::string ReadReference(const Json& j, LoadContext& ctx, std::function<bool(Object*)> bind);
+// A resource path or null (path left empty).
+std::string ReadResourcePath(const Json& j, std::optional<std::string>& path);
+// The index of the name the value is, -1 when it is none of them.
+int ReadName(const Json& j, const char* const* names, size_t count);
+}  // namespace codec_detail
+
+// An enum written by its values' names: a subsystem specialises EnumNames for it, with kNames
+// in the order of the enum's values and kExpected for the error.
+template <class E>
+struct EnumNames;
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static std::string Read(const Json& j, LoadContext&, E& out) {
+        int i = codec_detail::ReadName(j, EnumNames<E>::kNames, std::size(EnumNames<E>::kNames));
+        if (i < 0) return EnumNames<E>::kExpected;
+        out = static_cast<E>(i);
+        return {};
+    }
 };
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static std::string Read(const Json& j, LoadContext& ctx, std::vector<T>& out) {
-        if (!j.is_array()) return codec_detail::Expected("an array");
-        out.clear();
-        out.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i)
-            if (auto e = FieldCodec<T>::Read(j[i], ctx, out[i]); !e.empty()) return "[" + std::to_string(i) + "]: " + e;
-        return {};
+        return codec_detail::ReadArray(
+            j, [&out](size_t n) { out.clear(), out.resize(n); },
+            [&out, &ctx](size_t i, const Json& e) { return FieldCodec<T>::Read(e, ctx, out[i]); });
     }
 };
-
-// A number or vector field with a range: a value outside it (infinities included) is clamped,
-// NaN leaves the field as it was, and either is reported through the context; a value of the
-// wrong kind is an error as for any field.
-template <class T>
-std::string ReadInRange(const Json& j, LoadContext& ctx, T& out, FieldRange range, std::string_view field) {
-    using codec_detail::Number;
-    if constexpr (std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3>) {
-        if (!codec_detail::VectorShape<T>(j)) return FieldCodec<T>::Read(j, ctx, out);
-        T v = out;
-        if constexpr (std::is_same_v<T, Vec3>)
-            if (j.size() == 2) v.z = 0;
-        std::string mended;
-        for (size_t i = 0; i < j.size(); ++i) {
-            const double d = j[i].get<double>();
-            float* c = codec_detail::Component(v, i);
-            if (d >= range.min && d <= range.max) {
-                *c = float(d);
-                continue;
-            }
-            auto clamped = ClampToRange(d, range);
-            if (clamped) *c = float(*clamped);
-            mended += (mended.empty() ? "" : ", ") + std::string("[") + std::to_string(i) + "] " + Number(d) +
-                      (clamped ? " becomes " + Number(*clamped) : " is not a number; kept " + Number(*c));
-        }
-        if (!mended.empty())
-            ctx.ReportMended(field, "outside " + Number(range.min) + ".." + Number(range.max) + ": " + mended);
-        out = v;
-        return {};
-    } else {
-        static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
-        if (!j.is_number()) return FieldCodec<T>::Read(j, ctx, out);
-        const double d = j.get<double>();
-        // Inside the range the reader of the field's own type decides (whole numbers for ints).
-        if ((d >= range.min && d <= range.max) || (std::is_integral_v<T> && std::isfinite(d) && std::floor(d) != d))
-            return FieldCodec<T>::Read(j, ctx, out);
-        auto clamped = ClampToRange(d, range);
-        if (clamped) out = static_cast<T>(*clamped);
-        ctx.ReportMended(field, Number(d) + " is outside " + Number(range.min) + ".." + Number(range.max) + "; " +
-                                    (clamped ? Number(*clamped) + " is used" : "kept " + Number(double(out))));
-        return {};
-    }
-}
 
 // A reference to an object, or to a component of it, by path.
 template <class T>
 struct FieldCodec<Ref<T>> {
     static std::string Read(const Json& j, LoadContext& ctx, Ref<T>& out) {
-        if (j.is_null()) {
-            out = nullptr;
-            return {};
-        }
-        if (!j.is_string()) return codec_detail::Expected("an object path");
-        std::string path = j.get<std::string>();
-        ctx.Defer([&out, path, &ctx]() -> std::string {
-            Object* o = ctx.findObject(path);
-            if (!o) return "reference '" + path + "' does not resolve";
+        return codec_detail::ReadReference(j, ctx, [&out](Object* o) {
             if constexpr (std::is_same_v<T, Object>) {
                 out = o;
+                return true;
             } else {
-                T* c = o->GetComponent<T>();
-                if (!c) return "reference '" + path + "' has no component of the field's type";
+                T* c = o ? o->GetComponent<T>() : nullptr;
                 out = c;
+                return c != nullptr || o == nullptr;
             }
-            return {};
         });
-        return {};
     }
 };
 
@@ -207,17 +157,13 @@ struct FieldCodec<Ref<T>> {
 template <class T>
 struct FieldCodec<const T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
     static std::string Read(const Json& j, LoadContext& ctx, const T*& out) {
-        if (j.is_null()) {
-            out = nullptr;
-            return {};
-        }
-        if (!j.is_string()) return codec_detail::Expected("a resource path");
-        std::string path = j.get<std::string>();
-        out = ctx.resources().template Load<T>(path);
-        if (!out) {
-            const std::string& why = ctx.resources().lastError();
-            return "resource '" + path + "' " + (why.empty() ? std::string("does not exist") : "cannot be loaded: " + why);
-        }
+        std::optional<std::string> path;
+        if (auto e = codec_detail::ReadResourcePath(j, path); !e.empty()) return e;
+        out = nullptr;
+        if (!path) return {};
+        auto loaded = ctx.resources().template Load<T>(*path);
+        out = loaded.valueOr(nullptr);
+        if (!loaded) return "resource '" + *path + "' " + PartFailure(loaded);
         return {};
     }
 };

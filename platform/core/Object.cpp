@@ -37,6 +37,7 @@ Component* Object::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     if (inWorld_) engine_.world().OnAttached(raw);
     return raw;
 }
@@ -68,13 +69,16 @@ Object* Object::Instantiate(const Template& tmpl, Vec3 position, Transform* pare
 Object* Object::Instantiate(const Template& tmpl, Transform* parent) {
     return Engine::Current().Instantiate(tmpl, nullptr, parent);
 }
+Status Object::ReadTemplateFields(const Template& tmpl, Component& into) {
+    return Engine::Current().sceneBuilder().ReadRootComponent(tmpl, into);
+}
 void Object::Destroy(Object* obj, float delay) { Engine::Current().Destroy(obj, delay); }
 void Object::Destroy(Component* component) { Engine::Current().Destroy(component); }
 void Object::DontDestroyOnLoad(Object* obj) { Engine::Current().DontDestroyOnLoad(obj); }
-Object* Object::FindWithTag(std::string_view t) { return Engine::Current().FindWithTag(t); }
+Object* Object::FindWithTag(std::string_view t) { return Engine::Current().world().FindWithTag(t); }
 void Object::FindObjectsWithTag(std::string_view t, std::vector<Object*>& out) {
-    Engine::Current().FindObjectsWithTag(t, out);
+    Engine::Current().world().FindObjectsWithTag(t, out);
 }
-Object* Object::Find(std::string_view nameOrPath) { return Engine::Current().Find(nameOrPath); }
+Object* Object::Find(std::string_view nameOrPath) { return Engine::Current().world().Find(nameOrPath); }
 
 }  // namespace platform

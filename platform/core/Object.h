@@ -8,6 +8,7 @@
 #include "platform/core/ObjectLabel.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/io/Result.h"
 
 namespace platform {
 
@@ -81,6 +82,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component joins or leaves the list, so a component found once can be
+    // kept until then.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
     // Path from the scene root, e.g. "Canvas/MenuPanel/StartBattle".
     std::string Path() const;
@@ -89,6 +93,10 @@ public:
     static Object* Create(std::string name, Transform* parent = nullptr);
     static Object* Instantiate(const Template& tmpl, Vec3 position, Transform* parent = nullptr);
     static Object* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+    // Sets on `into` what the template's root gives its component of that type, without
+    // building the template (SceneBuilder::ReadRootComponent); fails when it gives none or a
+    // value does not fit.
+    static Status ReadTemplateFields(const Template& tmpl, Component& into);
     static void Destroy(Object* obj, float delaySeconds = 0);
     static void Destroy(Component* component);
     static void DontDestroyOnLoad(Object* obj);
@@ -109,6 +117,7 @@ private:
     Scene* scene_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t componentsVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;

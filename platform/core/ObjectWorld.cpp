@@ -388,6 +388,7 @@ void ObjectWorld::Compact() {
         o->componentSweep_ = false;
         if (o->freed_) continue;  // its components go with it
         std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+        ++o->componentsVersion_;
     }
     componentSweep_.clear();
     for (Object* o : freed_) FreeObject(o);
@@ -458,7 +459,11 @@ void ObjectWorld::RunUpdate(void (Component::*fn)()) {
     ++passDepth_;
     // Components that join during the pass wait for the next one.
     const size_t n = updateLists_[k].items.size();
+    const std::vector<Component*>& items = updateLists_[k].items;  // may grow during the pass
     for (size_t i = 0; i < n; ++i) {
+        // The components lie all over the heap: ask for the next ones' memory while this one runs.
+        if (i + 4 < n && items[i + 4]) __builtin_prefetch(items[i + 4]);
+        if (i + 2 < n && items[i + 2]) __builtin_prefetch(items[i + 2]->object_);
         Component* c = updateLists_[k].items[i];
         if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->object_->activeInHierarchy_) continue;
         engine_.SafeCall(c, "update", [&] { (c->*fn)(); });

@@ -104,15 +104,15 @@ public:
     Object* FindWithTag(std::string_view tag) const;
     void FindObjectsWithTag(std::string_view tag, std::vector<Object*>& out) const;
     Object* Find(std::string_view nameOrPath) const;
-    Object* FindPath(std::string_view path, bool includeInactive) const;
+    Object* FindPath(std::string_view path, bool includeInactive = true) const;
     template <class T>
-    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
         for (Component* c : components_)
             if (auto* t = dynamic_cast<T*>(c))
                 if (!c->destroyed_ && (includeInactive || c->object().activeInHierarchy())) out.push_back(t);
     }
     template <class T>
-    T* FindObjectOfType(bool includeInactive) const {
+    T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_)
             if (auto* t = dynamic_cast<T*>(c))
                 if (!c->destroyed_ && (includeInactive || c->object().activeInHierarchy())) return t;

@@ -1,6 +1,7 @@
 #include "platform/core/PointGrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -29,21 +30,49 @@ void PointGrid::Build() {
     // that once keeps later builds with as many entries or fewer off the heap.
     if (cellStart_.capacity() < 3 * added_.size() + 4) {
         cellStart_.reserve(3 * added_.size() + 4);
-        reach_.reserve(3 * added_.size() + 4);
+        rowFirst_.reserve(3 * added_.size() + 4);
+        rowLast_.reserve(3 * added_.size() + 4);
     }
     // A counting sort keeps the list order within each cell.
     cellStart_.assign(cells + 1, 0);
-    reach_.resize(cells);
-    for (const Entry& e : added_) ++cellStart_[size_t(CellOf(e.at.y, minY_, ny_) * nx_ + CellOf(e.at.x, minX_, nx_)) + 1];
+    if (cellOf_.capacity() < added_.size()) cellOf_.reserve(2 * added_.size());
+    cellOf_.resize(added_.size());
+    for (size_t k = 0; k < added_.size(); ++k) {
+        const Entry& e = added_[k];
+        cellOf_[k] = uint32_t(CellOf(e.at.y, minY_, ny_) * nx_ + CellOf(e.at.x, minX_, nx_));
+        ++cellStart_[cellOf_[k] + 1];
+    }
     for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
     sorted_.resize(added_.size());
-    for (const Entry& e : added_) {
-        size_t c = size_t(CellOf(e.at.y, minY_, ny_) * nx_ + CellOf(e.at.x, minX_, nx_));
-        sorted_[cellStart_[c]++] = e;
-    }
+    for (size_t k = 0; k < added_.size(); ++k) sorted_[cellStart_[cellOf_[k]]++] = added_[k];
     // The fill moved every start to its cell's end: shift back.
     for (size_t c = cells; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
     cellStart_[0] = 0;
+    rowFirst_.assign(size_t(ny_), -1);
+    rowLast_.assign(size_t(ny_), -1);
+    for (int j = 0; j < ny_; ++j)
+        for (int i = 0; i < nx_; ++i) {
+            size_t c = size_t(j * nx_ + i);
+            if (cellStart_[c] == cellStart_[c + 1]) continue;
+            if (rowFirst_[size_t(j)] < 0) rowFirst_[size_t(j)] = i;
+            rowLast_[size_t(j)] = i;
+        }
+}
+
+bool PointGrid::Around(Vec2 centre, float radius, std::vector<uint32_t>& out) const {
+    out.clear();
+    if (sorted_.empty() || !std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(radius)) return false;
+    // A margin for the rounding of the caller's distances in floats.
+    const double r = std::fabs(double(radius)) * (1 + 1e-3) + 1e-3;
+    const int i0 = CellOf(centre.x - r, minX_, nx_), i1 = CellOf(centre.x + r, minX_, nx_);
+    const int j0 = CellOf(centre.y - r, minY_, ny_), j1 = CellOf(centre.y + r, minY_, ny_);
+    // A row's cells i0..i1 hold one stretch of the sorted entries.
+    for (int j = j0; j <= j1; ++j)
+        for (uint32_t k = cellStart_[size_t(j * nx_ + i0)]; k < cellStart_[size_t(j * nx_ + i1) + 1]; ++k)
+            out.push_back(sorted_[k].index);
+    for (const Entry& e : odd_) out.push_back(e.index);
+    std::sort(out.begin(), out.end());
+    return true;
 }
 
 }  // namespace platform

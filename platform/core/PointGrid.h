@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -9,7 +10,7 @@ namespace platform {
 
 // The points of a list in a uniform grid, to find the one nearest to (or farthest from) a place
 // without visiting them all. The answer is exactly that of a scan in list order: squared
-// distances in 32-bit floats (delta.x * delta.x + delta.y * delta.y), a strictly better one wins,
+// distances in 32-bit floats (Vec2::SqrMagnitude of the difference), a strictly better one wins,
 // so the lowest index takes a tie. Entries may drop out after building (the caller's `skip`),
 // but must not move: the grid is rebuilt when they do. Its storage is kept between builds.
 class PointGrid {
@@ -37,16 +38,18 @@ public:
     // The farthest entry with d2 > start.
     template <class Skip>
     Found Farthest(Vec2 from, float start, Skip&& skip) const;
+    // The indices of every entry that may lie within `radius` of `centre`, in ascending order:
+    // those of the cells a square a little larger than the circle touches, and those no cell
+    // holds. The caller measures them. False when the grid cannot tell (no cells, a centre or
+    // radius that is not a number): then it must look at the whole list.
+    bool Around(Vec2 centre, float radius, std::vector<uint32_t>& out) const;
 
 private:
     struct Entry {
         Vec2 at;
         uint32_t index;
     };
-    static float D2(Vec2 at, Vec2 from) {
-        Vec2 delta = at - from;
-        return delta.x * delta.x + delta.y * delta.y;
-    }
+    static float D2(Vec2 at, Vec2 from) { return (at - from).SqrMagnitude(); }
     // Strictly nearer (farther), or as near (far) and earlier in the list; whether the entry
     // still counts is asked only then, as that costs a look at the caller's item.
     template <class Skip>
@@ -78,7 +81,8 @@ private:
     std::vector<Entry> added_, odd_;
     std::vector<Entry> sorted_;           // by cell, in index order within a cell
     std::vector<uint32_t> cellStart_;     // where each cell's entries begin in sorted_, and the end
-    mutable std::vector<double> reach_;   // the farthest search's bound per cell
+    std::vector<uint32_t> cellOf_;        // each added entry's cell, while building
+    std::vector<int> rowFirst_, rowLast_; // each row's first and last cell with entries (-1: none)
     int nx_ = 0, ny_ = 0;
     double minX_ = 0, minY_ = 0, cell_ = 1;
 };
@@ -90,25 +94,37 @@ PointGrid::Found PointGrid::Nearest(Vec2 from, float start, Skip&& skip) const {
     for (const Entry& e : odd_)
         Offer(e, from, true, skip, best);
     const int cx = CellOf(from.x, minX_, nx_), cy = CellOf(from.y, minY_, ny_);
-    for (int r = 0;; ++r) {
-        for (int j = cy - r; j <= cy + r; ++j) {
-            if (j < 0 || j >= ny_) continue;
-            // The ring's top and bottom rows whole, its sides only at their two ends.
-            int step = (j == cy - r || j == cy + r) ? 1 : 2 * r;
-            for (int i = cx - r; i <= cx + r; i += std::max(step, 1))
-                if (i >= 0 && i < nx_) Visit(j * nx_ + i, from, true, skip, best);
+    // A cell's nearest point bounds its entries. Rows are taken outward from the place's row,
+    // each walked outward from the column nearest to the place within its stretch of filled
+    // cells; a walk stops at the first cell, and the rows on one side at the first row, that
+    // cannot hold anything nearer. The margin covers the rounding of the squared distances in
+    // floats.
+    auto beyond = [&](double d2) { return best.index >= 0 && d2 > double(best.d2) * (1 + 1e-4); };
+    auto gap = [](double lo, double v) { return v < lo ? lo - v : 0.0; };
+    auto row = [&](int j) {
+        const double y0 = minY_ + j * cell_;
+        const double dy = std::max(gap(y0, from.y), gap(from.y, y0 + cell_));
+        if (beyond(dy * dy)) return false;
+        const int lo = rowFirst_[size_t(j)], hi = rowLast_[size_t(j)];
+        if (lo < 0) return true;
+        const int mid = std::clamp(cx, lo, hi);
+        for (int i = mid; i >= lo; --i) {
+            const double dx = gap(from.x, minX_ + (i + 1) * cell_);
+            if (beyond(dx * dx + dy * dy)) break;
+            Visit(j * nx_ + i, from, true, skip, best);
         }
-        // What is left lies outside the square of cells searched so far, beyond one of its
-        // sides that has cells behind it; the margin covers the rounding of the squared
-        // distances in floats.
-        constexpr double kNone = 1e300;
-        double left = cx - r > 0 ? from.x - (minX_ + (cx - r) * cell_) : kNone;
-        double right = cx + r < nx_ - 1 ? minX_ + (cx + r + 1) * cell_ - from.x : kNone;
-        double below = cy - r > 0 ? from.y - (minY_ + (cy - r) * cell_) : kNone;
-        double above = cy + r < ny_ - 1 ? minY_ + (cy + r + 1) * cell_ - from.y : kNone;
-        double beyond = std::min(std::min(left, right), std::min(below, above));
-        if (beyond == kNone) break;
-        if (best.index >= 0 && beyond > 0 && beyond * beyond > double(best.d2) * (1 + 1e-4)) break;
+        for (int i = mid + 1; i <= hi; ++i) {
+            const double dx = gap(minX_ + i * cell_, from.x);
+            if (beyond(dx * dx + dy * dy)) break;
+            Visit(j * nx_ + i, from, true, skip, best);
+        }
+        return true;
+    };
+    row(cy);
+    bool up = true, down = true;
+    for (int k = 1; up || down; ++k) {
+        if (up) up = cy + k < ny_ && row(cy + k);
+        if (down) down = cy - k >= 0 && row(cy - k);
     }
     return best;
 }
@@ -119,25 +135,36 @@ PointGrid::Found PointGrid::Farthest(Vec2 from, float start, Skip&& skip) const 
     Found best{-1, start};
     for (const Entry& e : odd_)
         Offer(e, from, false, skip, best);
-    // Each cell's farthest corner bounds its entries; the farthest cell goes first.
-    int first = -1;
-    for (int j = 0; j < ny_; ++j)
-        for (int i = 0; i < nx_; ++i) {
-            int c = j * nx_ + i;
-            if (cellStart_[size_t(c)] == cellStart_[size_t(c) + 1]) {
-                reach_[size_t(c)] = -1;
-                continue;
+    // A cell's farthest corner bounds its entries. Along a row that bound falls toward the
+    // place's column from either end, so each row is walked inward from both ends until its
+    // cells can no longer hold anything farther; the farthest row end goes first.
+    const int cx = CellOf(from.x, minX_, nx_);
+    auto reach = [&](int i, int j) {
+        double x0 = minX_ + i * cell_, y0 = minY_ + j * cell_;
+        double dx = std::max(std::fabs(x0 - from.x), std::fabs(x0 + cell_ - from.x));
+        double dy = std::max(std::fabs(y0 - from.y), std::fabs(y0 + cell_ - from.y));
+        return (dx * dx + dy * dy) * (1 + 1e-4);
+    };
+    auto counts = [&](int i, int j) { return std::isinf(best.d2) || reach(i, j) >= double(best.d2); };
+    int firstI = -1, firstJ = -1;
+    double firstReach = -1;
+    for (int j = 0; j < ny_; ++j) {
+        if (rowFirst_[size_t(j)] < 0) continue;
+        for (int i : {rowFirst_[size_t(j)], rowLast_[size_t(j)]})
+            if (double d = reach(i, j); d > firstReach) {
+                firstReach = d;
+                firstI = i;
+                firstJ = j;
             }
-            double x0 = minX_ + i * cell_, y0 = minY_ + j * cell_;
-            double dx = std::max(std::fabs(x0 - from.x), std::fabs(x0 + cell_ - from.x));
-            double dy = std::max(std::fabs(y0 - from.y), std::fabs(y0 + cell_ - from.y));
-            reach_[size_t(c)] = (dx * dx + dy * dy) * (1 + 1e-4);
-            if (first < 0 || reach_[size_t(c)] > reach_[size_t(first)]) first = c;
-        }
-    if (first >= 0) Visit(first, from, false, skip, best);
-    for (int c = 0; c < nx_ * ny_; ++c)
-        if (c != first && reach_[size_t(c)] >= 0 && (std::isinf(best.d2) || reach_[size_t(c)] >= double(best.d2)))
-            Visit(c, from, false, skip, best);
+    }
+    if (firstI >= 0) Visit(firstJ * nx_ + firstI, from, false, skip, best);
+    for (int j = 0; j < ny_; ++j) {
+        const int lo = rowFirst_[size_t(j)], hi = rowLast_[size_t(j)];
+        if (lo < 0) continue;
+        const int mid = std::clamp(cx, lo, hi);
+        for (int i = lo; i <= mid && counts(i, j); ++i) Visit(j * nx_ + i, from, false, skip, best);
+        for (int i = hi; i > mid && counts(i, j); --i) Visit(j * nx_ + i, from, false, skip, best);
+    }
     return best;
 }
 

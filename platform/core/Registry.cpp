@@ -35,23 +35,4 @@ bool ComponentRegistry::Invoke(Component& c, std::string_view operation) const {
     return true;
 }
 
-std::string FieldCodec<Color>::Read(const Json& j, LoadContext&, Color& out) {
-    if (j.is_string()) {
-        std::string s = j.get<std::string>();
-        if (s.empty() || s[0] != '#' || !ParseHexColor(std::string_view(s).substr(1), out))
-            return "expected \"#RRGGBB\" or \"#RRGGBBAA\", not \"" + s + "\"";
-        return {};
-    }
-    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        float parts[4] = {1, 1, 1, 1};
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return "expected numbers";
-            parts[i] = j[i].get<float>();
-        }
-        out = {parts[0], parts[1], parts[2], parts[3]};
-        return {};
-    }
-    return "expected a colour";
-}
-
 }  // namespace platform

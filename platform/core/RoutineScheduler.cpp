@@ -10,7 +10,8 @@ namespace {
 uint64_t MakeId(uint32_t slot, uint32_t generation) { return (uint64_t(generation) << 32) | (uint64_t(slot) + 1); }
 }  // namespace
 
-RoutineScheduler::RoutineScheduler(Engine& engine) : engine_(engine) {
+RoutineScheduler::RoutineScheduler(const TimeState& clock, CrashReporter& reports)
+    : clock_(clock), reports_(reports) {
     slots_.reserve(64);
     order_.reserve(64);
     free_.reserve(64);
@@ -80,8 +81,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!h) return {};
     if (owner.destroyed_ || !owner.object().activeInHierarchy()) {
         h.destroy();
-        engine_.crashReporter.LogException("a routine could not be started because '" + owner.object().Path() +
-                                           "' is inactive");
+        reports_.LogException("a routine could not be started because '" + owner.object().Path() + "' is inactive");
         return {};
     }
     uint32_t i = NewSlot(owner);
@@ -111,9 +111,9 @@ void RoutineScheduler::ReportError(const Component* owner, Routine::Handle h) {
     try {
         std::rethrow_exception(h.promise().error);
     } catch (const std::exception& e) {
-        engine_.ReportCallbackError(owner, "routine", e.what());
+        ReportCallbackError(reports_, owner, "routine", e.what());
     } catch (...) {
-        engine_.ReportCallbackError(owner, "routine", "unknown exception");
+        ReportCallbackError(reports_, owner, "routine", "unknown exception");
     }
 }
 
@@ -147,7 +147,7 @@ void RoutineScheduler::FreeSlot(uint32_t i) {
 }
 
 void RoutineScheduler::ResumeAll() {
-    const TimeState& time = engine_.time;
+    const TimeState& time = clock_;
     // One pass resumes what is due and drops the routines that have ended. Routines started
     // during the pass are appended after n and wait for the next frame anyway.
     size_t n = order_.size();
@@ -170,14 +170,14 @@ void RoutineScheduler::ResumeAll() {
     order_.erase(order_.begin() + std::ptrdiff_t(kept), order_.begin() + std::ptrdiff_t(n));
 }
 
-bool RoutineHandle::IsRunning() const { return id_ != 0 && Engine::HasCurrent() && Engine::Current().IsRoutineRunning(id_); }
+bool RoutineHandle::IsRunning() const { return id_ != 0 && Engine::HasCurrent() && Engine::Current().routines().IsRunning(id_); }
 
 void NextFrameAwaiter::await_suspend(Routine::Handle h) const noexcept {
-    h.promise().wait = {RoutineWait::Kind::NextFrame, Engine::Current().time.frameCount, 0};
+    h.promise().wait = {RoutineWait::Kind::NextFrame, Engine::Current().time().frameCount, 0};
 }
 
 void SecondsAwaiter::await_suspend(Routine::Handle h) const noexcept {
-    const auto& t = Engine::Current().time;
+    const auto& t = Engine::Current().time();
     h.promise().wait = {RoutineWait::Kind::Seconds, t.frameCount, t.time + seconds};
 }
 

@@ -8,7 +8,8 @@
 namespace platform {
 
 class Component;
-class Engine;
+class CrashReporter;
+struct TimeState;
 
 // The running routines: each belongs to the component that started it and is resumed once a
 // frame, after Update, in the order they were started, until it ends, is stopped, or its
@@ -19,7 +20,8 @@ class Engine;
 // them with their object touches nothing else.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(Engine& engine);
+    // Waits are measured on the clock; failures go to the reports.
+    RoutineScheduler(const TimeState& clock, CrashReporter& reports);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -59,7 +61,8 @@ private:
     void Resume(uint32_t slot);
     void ReportError(const Component* owner, Routine::Handle h);
 
-    Engine& engine_;
+    const TimeState& clock_;
+    CrashReporter& reports_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> order_;  // slots in the order their routines started

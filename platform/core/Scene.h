@@ -12,7 +12,6 @@ public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
     bool IsValid() const { return !name_.empty(); }
-    std::vector<Object*> GetRootObjects() const;
 
 private:
         std::string name_;

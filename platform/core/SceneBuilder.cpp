@@ -5,21 +5,39 @@
 #include "platform/core/FieldCodec.h"
 #include "platform/core/ObjectWorld.h"
 #include "platform/core/Registry.h"
+#include "platform/io/Json.h"
 #include "platform/io/Resources.h"
 #include "platform/io/Template.h"
 
 namespace platform {
 
+// Sets one component's fields from its entry in object data; an error text, empty on success.
+std::string SceneBuilder::ApplyComponentData(Component& c, const ComponentTypeInfo& info, const Json& entry, LoadContext& ctx) {
+    for (auto f = entry.begin(); f != entry.end(); ++f) {
+        if (f.key() == "type") continue;
+        if (f.key() == "enabled") {
+            if (!f->is_boolean()) return "component '" + info.name + "': \"enabled\" is not true or false";
+            c.enabled_ = f->get<bool>();
+            continue;
+        }
+        auto setter = info.fields.find(f.key());
+        if (setter == info.fields.end()) return "component '" + info.name + "' has no field '" + f.key() + "'";
+        if (auto e = setter->second(c, f.value(), ctx); !e.empty())
+            return "component '" + info.name + "' field '" + f.key() + "': " + e;
+    }
+    return {};
+}
+
 bool SceneBuilder::BuildScene(const std::string& name, std::vector<Object*>& roots, std::string& error) {
     const std::string path = "scenes/" + name;
-    const Template* data = resources_.Load<Template>(path);
-    if (!data) {
-        error = resources_.lastError().empty() ? "no scene named '" + name + "' (resources/" + path + ".json)"
-                                              : resources_.lastError();
+    auto loaded = resources_.Load<Template>(path);
+    if (!loaded) {
+        error = loaded.notFound() ? "no scene named '" + name + "' (resources/" + path + ".json)" : loaded.error();
         return false;
     }
+    const Template* data = *loaded;
     std::string file = resources_.DisplayPath(data->file);
-    if (!data->data.is_object() || !data->data.contains("objects") || !data->data["objects"].is_array()) {
+    if (!data->data().is_object() || !data->data().contains("objects") || !data->data()["objects"].is_array()) {
         error = file + ": a scene is an object with an \"objects\" array";
         return false;
     }
@@ -27,7 +45,7 @@ bool SceneBuilder::BuildScene(const std::string& name, std::vector<Object*>& roo
     ctx.report = reporter_;
     ctx.findObject = [&roots](std::string_view p) { return ObjectWorld::FindUnderRoots(roots, p, [](const Object&) { return true; }); };
     bool ok = true;
-    for (const Json& obj : data->data["objects"]) {
+    for (const Json& obj : data->data()["objects"]) {
         Object* o = BuildTree(obj, ctx, nullptr, error, 0);
         if (!o) {
             ok = false;
@@ -52,7 +70,7 @@ bool SceneBuilder::BuildScene(const std::string& name, std::vector<Object*>& roo
 Object* SceneBuilder::BuildTemplate(const Template& tmpl, std::string& error, int depth) {
     LoadContext ctx(resources_.DisplayPath(tmpl.file), resources_);
     ctx.report = reporter_;
-    Object* root = BuildTree(tmpl.data, ctx, nullptr, error, depth);
+    Object* root = BuildTree(tmpl.data(), ctx, nullptr, error, depth);
     if (!root) return nullptr;
     // References inside a template are paths from its root.
     ctx.findObject = [root](std::string_view p) -> Object* {
@@ -95,6 +113,25 @@ bool Allowed(const std::string& key, const char* const (&names)[N]) {
 }
 }  // namespace
 
+Status SceneBuilder::ReadRootComponent(const Template& tmpl, Component& into) {
+    LoadContext ctx(resources_.DisplayPath(tmpl.file), resources_);
+    ctx.report = reporter_;
+    // There is no tree: references are left as they are.
+    ctx.findObject = [](std::string_view) -> Object* { return nullptr; };
+    const ComponentTypeInfo* info = ComponentRegistry::Get().FindFor(into);
+    const Json& data = tmpl.data();
+    auto components = data.is_object() ? data.find("components") : data.end();
+    if (info && components != data.end() && components->is_array())
+        for (const Json& entry : *components) {
+            auto type = entry.is_object() ? entry.find("type") : entry.end();
+            if (type == entry.end() || !type->is_string() || type->get<std::string>() != info->name) continue;
+            if (auto e = ApplyComponentData(into, *info, entry, ctx); !e.empty()) return Status::Fail(ctx.file() + ": " + e);
+            return {};
+        }
+    return Status::Fail(ctx.file() + ": the root has no component '" +
+                        (info ? info->name : std::string(typeid(into).name())) + "'");
+}
+
 Object* SceneBuilder::BuildTree(const Json& data, LoadContext& ctx, Transform* parent, std::string& error, int depth) {
     if (depth > 32) {
         error = ctx.file() + ": objects nest too deeply (a template that contains itself?)";
@@ -110,13 +147,13 @@ Object* SceneBuilder::BuildTree(const Json& data, LoadContext& ctx, Transform* p
             error = ctx.file() + ": \"template\" is not a resource path";
             return nullptr;
         }
-        const Template* tmpl = resources_.Load<Template>(it->get<std::string>());
+        auto tmpl = resources_.Load<Template>(it->get<std::string>());
         if (!tmpl) {
             error = ctx.file() + ": template '" + it->get<std::string>() + "' " +
-                    (resources_.lastError().empty() ? "does not exist" : resources_.lastError());
+                    (tmpl.notFound() ? "does not exist" : tmpl.error());
             return nullptr;
         }
-        o = BuildTemplate(*tmpl, error, depth + 1);
+        o = BuildTemplate(**tmpl, error, depth + 1);
         if (!o) return nullptr;
     } else {
         o = world_.NewObject("Object");
@@ -185,18 +222,7 @@ bool SceneBuilder::ApplyObjectData(Object& o, const Json& data, LoadContext& ctx
                     break;
                 }
             if (!c) c = o.Attach(info->create());
-            for (auto f = cd.begin(); f != cd.end(); ++f) {
-                if (f.key() == "type") continue;
-                if (f.key() == "enabled") {
-                    if (!f->is_boolean()) return fail("component '" + type + "': \"enabled\" is not true or false");
-                    c->enabled_ = f->get<bool>();
-                    continue;
-                }
-                auto setter = info->fields.find(f.key());
-                if (setter == info->fields.end()) return fail("component '" + type + "' has no field '" + f.key() + "'");
-                if (auto e = setter->second(*c, f.value(), ctx); !e.empty())
-                    return fail("component '" + type + "' field '" + f.key() + "': " + e);
-            }
+            if (auto e = ApplyComponentData(*c, *info, cd, ctx); !e.empty()) return fail(e);
         }
     }
     if (auto it = data.find("children"); it != data.end()) {

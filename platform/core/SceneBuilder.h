@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "platform/io/JsonFwd.h"
+#include "platform/io/Result.h"
 
 namespace platform {
 
+class Component;
+struct ComponentTypeInfo;
 class LoadContext;
 class Object;
 class ObjectWorld;
@@ -27,10 +30,17 @@ public:
     Object* BuildTemplate(const Template& tmpl, std::string& error, int depth = 0);
     // Told of every value the builds mend (a number clamped into its field's range).
     void SetReporter(std::function<void(const std::string&)> reporter) { reporter_ = std::move(reporter); }
+    // Sets on `into` what the template's root object gives its component of into's type,
+    // without building anything: the values game code reads of a template before placing it.
+    // References are left as they are. Fails when the root has no such component or a value
+    // does not fit its field; the fields read before that keep their value.
+    Status ReadRootComponent(const Template& tmpl, Component& into);
 
 private:
     Object* BuildTree(const Json& data, LoadContext& ctx, Transform* parent, std::string& error, int depth);
     bool ApplyObjectData(Object& o, const Json& data, LoadContext& ctx, std::string& error, int depth);
+    static std::string ApplyComponentData(Component& c, const ComponentTypeInfo& info, const Json& entry,
+                                          LoadContext& ctx);
 
     Resources& resources_;
     ObjectWorld& world_;

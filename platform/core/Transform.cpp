@@ -63,14 +63,13 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(t);
 }
 
-Vec3 Transform::lossyScale() const {
+Vec3 Transform::ParentedScale() const {
     Vec3 s = localScale;
     for (const Transform* p = parent_; p; p = p->parent_) s = Vec3::Scale(s, p->localScale);
     return s;
 }
 
-Vec3 Transform::position() const {
-    if (!parent_) return localPosition;
+Vec3 Transform::ParentedPosition() const {
     return parent_->position() + Vec3::Scale(localPosition, parent_->lossyScale());
 }
 

@@ -35,9 +35,10 @@ public:
     Vec3 localPosition;
     Vec3 localScale{1, 1, 1};
 
-    Vec3 position() const;
+    // Most objects of a battle sit at the root: their answer needs no walk up the hierarchy.
+    Vec3 position() const { return parent_ ? ParentedPosition() : localPosition; }
     void SetPosition(Vec3 world);
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return parent_ ? ParentedScale() : localScale; }
 
     // Rectangle data, meaningful for interface objects.
     bool isRect = false;
@@ -57,6 +58,8 @@ private:
     friend class Object;
     friend class ObjectWorld;
     void DetachFromParent();
+    Vec3 ParentedPosition() const;
+    Vec3 ParentedScale() const;
 
     Object& owner_;
     Transform* parent_ = nullptr;

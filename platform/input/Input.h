@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Events.h"
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -23,16 +24,6 @@ struct PointerEvent {
     PointerEventKind kind;
     int pointerId = 0;
     Vec2 position;  // screen pixels, origin lower left
-};
-
-// What a pointer handler is told.
-struct PointerEventData {
-    int pointerId = 0;
-    Vec2 position;
-    Vec2 delta;
-    Vec2 pressPosition;
-    Object* pressed = nullptr;   // the object that took the press
-    Object* hovered = nullptr;   // the object under the pointer now (UI or world)
 };
 
 // Input as the backend delivers it and the game reads it. The backend queues pointer events

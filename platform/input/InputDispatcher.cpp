@@ -33,8 +33,10 @@ void HitUI(Engine& e, Canvas& canvas, Object& o, Vec2 p, Object*& hit) {
     const Vec2 screen = e.screenSize();
     bool inWindow = p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y;
     bool masks = o.GetComponent<RectMask2D>() || (&o == &canvas.object() && canvas.keepAspect && inWindow);
-    if (masks && !r.Contains(p)) return;
-    for (Transform* c : o.transform().children()) HitUI(e, canvas, c->object(), p, hit);
+    // Beside it only the layers over the whole window (a dialog's cover) are hit.
+    bool outside = masks && !r.Contains(p);
+    for (Transform* c : o.transform().children())
+        if (!outside || (&o == &canvas.object() && canvas.FillsWindow(*c))) HitUI(e, canvas, c->object(), p, hit);
 }
 
 Object* PointerHandler(Object* o) {
@@ -57,10 +59,7 @@ void ForEachComponent(Engine& e, Object* o, const char* what, F&& f) {
 
 }  // namespace
 
-InputDispatcher& InputDispatcher::Of(Engine& engine) {
-    if (auto* d = engine.GetModule<InputDispatcher>()) return *d;
-    return *engine.AddModule(std::make_unique<InputDispatcher>());
-}
+InputDispatcher& InputDispatcher::Of(Engine& engine) { return engine.Module<InputDispatcher>(); }
 
 InputState& InputOf(Engine& engine) { return InputDispatcher::Of(engine).state(); }
 
@@ -77,7 +76,7 @@ bool ScreenRectOf(Engine& engine, const Object& o, Rect& out) {
 
 PointerHit HitTest(Engine& e, Vec2 p) {
     std::vector<Canvas*> canvases;
-    e.FindObjectsOfType(canvases, false);
+    e.world().FindObjectsOfType(canvases, false);
     // World-space canvases (HP bars over units) take no raycasts: presses go to what lies below.
     std::erase_if(canvases,
                   [](Canvas* c) { return RootCanvas(c->object()) != c || !c->enabled() || c->isWorldSpace(); });
@@ -100,7 +99,7 @@ PointerHit HitTest(Engine& e, Vec2 p) {
         if (auto* physics = e.GetModule<PhysicsWorld>()) {
             physics->OverlapPointAll(w, colliders);
         } else {
-            e.FindObjectsOfType(colliders, false);
+            e.world().FindObjectsOfType(colliders, false);
             std::erase_if(colliders, [w](Collider2D* c) { return !c->enabled() || !c->OverlapPoint(w); });
         }
         for (Collider2D* col : colliders) {

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "platform/io/Files.h"
+#include "platform/io/JsonFwd.h"
+#include "platform/io/Result.h"
 
 namespace platform {
 
@@ -19,31 +21,29 @@ struct Asset {
     // For LoadFrom: the bytes of the file. Loaded through Resources they come from the file
     // that was opened and checked to lie inside the resource folder, never from whatever the
     // name leads to by the time it is read.
-    std::optional<std::string> ReadContent(std::string& error, uint64_t maxBytes = files::kMaxResourceFileBytes) const;
+    Result<std::string> ReadContent(uint64_t maxBytes = files::kMaxResourceFileBytes) const;
+    // For formats written as JSON (templates, animations): the content, read as a text
+    // resource and parsed.
+    Status ParseContent(Json& out) const;
     // For formats read in pieces: up to n bytes at the offset, from the same file.
-    std::optional<size_t> ReadAt(uint64_t offset, char* buffer, size_t n, std::string& error) const;
+    Result<size_t> ReadAt(uint64_t offset, char* buffer, size_t n) const;
     // For a later reader (the audio device, the renderer): the file opened again, refused
     // unless the name still leads to the very file that was loaded.
-    std::optional<files::ReadHandle> Reopen(std::string& error) const;
+    Result<files::ReadHandle> Reopen() const;
 
 private:
     friend class Resources;
-    const files::ReadHandle* Source(std::string& error) const;
+    Result<const files::ReadHandle*> Source() const;
     const files::ReadHandle* checked_ = nullptr;         // set by Resources during LoadFrom
     mutable std::optional<files::ReadHandle> ownHandle_;  // an asset loaded without Resources
     bool identified_ = false;
     uint64_t device_ = 0, inode_ = 0;
 };
 
-// Why a load gave nothing: no such resource, a path or file that is not allowed (it leaves
-// the resource folder, or is not a plain file), or a file that is there but cannot be read
-// or is not of its kind.
-enum class ResourceProblem { None, Missing, Refused, Broken };
-
 struct TextAsset : Asset {
     static constexpr std::string_view kExtensions[] = {".json", ".txt"};
     std::string text;
-    bool LoadFrom(std::string& error);
+    Status LoadFrom();
 };
 
 }  // namespace platform

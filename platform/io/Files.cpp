@@ -54,29 +54,26 @@ bool NameTaken(const fs::path& path) {
 
 // ---------------------------------------------------------------- reading
 
-std::optional<ReadHandle> ReadHandle::Open(const fs::path& path, std::string* error, bool* notAFile) {
-    if (notAFile) *notAFile = false;
+Result<ReadHandle> ReadHandle::Open(const fs::path& path) {
     // Non-blocking, so a pipe under the name cannot hold the game up; no controlling terminal.
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        if (error) *error = Why("cannot open", path, errno);
-        return std::nullopt;
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) return Result<ReadHandle>::NotFound(Why("cannot open", path, err));
+        return Result<ReadHandle>::Fail(Why("cannot open", path, err));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         int saved = errno;
         ::close(fd);
-        if (error) *error = Why("cannot read", path, saved);
-        return std::nullopt;
+        return Result<ReadHandle>::Fail(Why("cannot read", path, saved));
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        if (notAFile) *notAFile = true;
-        if (error) *error = path.string() + " is " + KindOf(st.st_mode) + ", not a file";
-        return std::nullopt;
+        return Result<ReadHandle>::Fail(path.string() + " is " + KindOf(st.st_mode) + ", not a file");
     }
     ReadHandle h;
     h.fd_ = fd;
@@ -84,7 +81,7 @@ std::optional<ReadHandle> ReadHandle::Open(const fs::path& path, std::string* er
     h.device_ = uint64_t(st.st_dev);
     h.inode_ = uint64_t(st.st_ino);
     h.path_ = path;
-    return h;
+    return Result<ReadHandle>(std::move(h));
 }
 
 ReadHandle::ReadHandle(ReadHandle&& other) noexcept
@@ -109,13 +106,13 @@ ReadHandle::~ReadHandle() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<size_t> ReadHandle::ReadAt(uint64_t offset, char* buffer, size_t n) const {
+Result<size_t> ReadHandle::ReadAt(uint64_t offset, char* buffer, size_t n) const {
     size_t done = 0;
     while (done < n) {
         ssize_t got = ::pread(fd_, buffer + done, n - done, off_t(offset + done));
         if (got < 0) {
             if (errno == EINTR) continue;
-            return std::nullopt;
+            return Result<size_t>::Fail(Why("cannot read", path_, errno));
         }
         if (got == 0) break;
         done += size_t(got);
@@ -123,13 +120,10 @@ std::optional<size_t> ReadHandle::ReadAt(uint64_t offset, char* buffer, size_t n
     return done;
 }
 
-std::optional<std::string> ReadHandle::ReadAll(uint64_t maxBytes, std::string* error) const {
+Result<std::string> ReadHandle::ReadAll(uint64_t maxBytes) const {
     // The size is checked first, so a huge (or sparse) file costs nothing; the read itself
     // also stops past the limit, for a file that grows meanwhile.
-    if (size_ > maxBytes) {
-        if (error) *error = TooLarge(path_, size_, maxBytes);
-        return std::nullopt;
-    }
+    if (size_ > maxBytes) return Result<std::string>::Fail(TooLarge(path_, size_, maxBytes));
     std::string out;
     out.reserve(size_t(size_));
     char chunk[65536];
@@ -137,14 +131,11 @@ std::optional<std::string> ReadHandle::ReadAll(uint64_t maxBytes, std::string* e
         ssize_t got = ::pread(fd_, chunk, sizeof chunk, off_t(out.size()));
         if (got < 0) {
             if (errno == EINTR) continue;
-            if (error) *error = Why("cannot read", path_, errno);
-            return std::nullopt;
+            return Result<std::string>::Fail(Why("cannot read", path_, errno));
         }
         if (got == 0) break;
-        if (out.size() + size_t(got) > maxBytes) {
-            if (error) *error = TooLarge(path_, out.size() + size_t(got), maxBytes);
-            return std::nullopt;
-        }
+        if (out.size() + size_t(got) > maxBytes)
+            return Result<std::string>::Fail(TooLarge(path_, out.size() + size_t(got), maxBytes));
         out.append(chunk, size_t(got));
     }
     return out;
@@ -157,19 +148,15 @@ std::optional<fs::path> ReadHandle::RealPath() const {
     return real;
 }
 
-std::optional<std::string> ReadAll(const fs::path& path, std::string* error) {
-    return ReadAll(path, UINT64_MAX, error);
-}
-
-std::optional<std::string> ReadAll(const fs::path& path, uint64_t maxBytes, std::string* error) {
-    auto h = ReadHandle::Open(path, error);
-    if (!h) return std::nullopt;
-    return h->ReadAll(maxBytes, error);
+Result<std::string> ReadAll(const fs::path& path, uint64_t maxBytes) {
+    auto h = ReadHandle::Open(path);
+    if (!h) return Result<std::string>::FailAs(h);
+    return h->ReadAll(maxBytes);
 }
 
 // ---------------------------------------------------------------- writing
 
-bool WriteAllAtomic(const fs::path& path, std::string_view content, std::string* error) {
+Status WriteAllAtomic(const fs::path& path, std::string_view content) {
     std::error_code ec;
     const fs::path folder = path.parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
@@ -186,14 +173,10 @@ bool WriteAllAtomic(const fs::path& path, std::string_view content, std::string*
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST && errno != EINTR) break;
     }
-    if (fd < 0) {
-        if (error) *error = Why("cannot create a temporary file for", path, errno);
-        return false;
-    }
+    if (fd < 0) return Status::Fail(Why("cannot create a temporary file for", path, errno));
     auto fail = [&](const char* what, int err) {
         ::unlink(tmp.c_str());
-        if (error) *error = Why(what, path, err);
-        return false;
+        return Status::Fail(Why(what, path, err));
     };
     size_t done = 0;
     while (done < content.size()) {
@@ -215,15 +198,17 @@ bool WriteAllAtomic(const fs::path& path, std::string_view content, std::string*
     if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
     // Without this a power cut may bring back the previous file, or none.
     SyncFolder(folder);
-    return true;
+    return {};
 }
 
-bool Delete(const fs::path& path) {
+Status Delete(const fs::path& path) {
     std::error_code ec;
-    return fs::remove(path, ec);
+    fs::remove(path, ec);
+    if (ec) return Status::Fail("cannot remove " + path.string() + ": " + ec.message());
+    return {};
 }
 
-std::optional<fs::path> MoveAside(const fs::path& path, std::string_view label) {
+Result<fs::path> MoveAside(const fs::path& path, std::string_view label) {
     std::string suffix = ".";
     suffix += label;
     suffix += '-';
@@ -244,9 +229,9 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string_view label) 
         std::error_code ec;
         fs::rename(path, target, ec);
         if (!ec) return target;
-        return std::nullopt;
+        return Result<fs::path>::Fail("cannot move " + path.string() + " aside: " + ec.message());
     }
-    return std::nullopt;
+    return Result<fs::path>::Fail("cannot move " + path.string() + " aside: no free name");
 }
 
 void AppendLogLine(const std::filesystem::path& path, std::string_view line) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/io/Result.h"
+
 namespace platform::files {
 
 // The data folder's own files (save, records, preferences) are a few KB; anything this large
@@ -24,9 +26,9 @@ bool NameTaken(const std::filesystem::path& path);
 // the name points at afterwards.
 class ReadHandle {
 public:
-    // notAFile tells a folder, pipe or device under the name from a name that cannot be opened.
-    static std::optional<ReadHandle> Open(const std::filesystem::path& path, std::string* error = nullptr,
-                                          bool* notAFile = nullptr);
+    // notFound() when nothing is under the name; a folder, pipe or device there fails with
+    // "<path> is a folder, not a file".
+    static Result<ReadHandle> Open(const std::filesystem::path& path);
     ReadHandle(ReadHandle&& other) noexcept;
     ReadHandle& operator=(ReadHandle&& other) noexcept;
     ReadHandle(const ReadHandle&) = delete;
@@ -39,9 +41,9 @@ public:
     uint64_t device() const { return device_; }
     uint64_t inode() const { return inode_; }
     // The full content; refused without reading when the file holds more than maxBytes.
-    std::optional<std::string> ReadAll(uint64_t maxBytes, std::string* error = nullptr) const;
-    // Up to n bytes at the offset; fewer at the end of the file, none on an error.
-    std::optional<size_t> ReadAt(uint64_t offset, char* buffer, size_t n) const;
+    Result<std::string> ReadAll(uint64_t maxBytes) const;
+    // Up to n bytes at the offset; fewer at the end of the file.
+    Result<size_t> ReadAt(uint64_t offset, char* buffer, size_t n) const;
     // Where the opened file really is (links resolved), when the system can tell.
     std::optional<std::filesystem::path> RealPath() const;
 
@@ -52,14 +54,13 @@ private:
     std::filesystem::path path_;
 };
 
-// The whole file as bytes; none when it cannot be read, is not a regular file (error says why).
-std::optional<std::string> ReadAll(const std::filesystem::path& path, std::string* error = nullptr);
-// The same, refusing a file larger than maxBytes before reading any of it.
-std::optional<std::string> ReadAll(const std::filesystem::path& path, uint64_t maxBytes, std::string* error);
+// The whole file as bytes, refusing a file larger than maxBytes before reading any of it; a
+// failure when it cannot be read or is not a regular file (notFound() when there is none).
+Result<std::string> ReadAll(const std::filesystem::path& path, uint64_t maxBytes = UINT64_MAX);
 // Replaces the file's content as a whole: the text goes to a fresh temporary file in the same
 // folder (created exclusively, never through a link), which is then renamed over the target,
 // and the folder is synced. Every rename installs a whole file, also with several writers.
-bool WriteAllAtomic(const std::filesystem::path& path, std::string_view content, std::string* error = nullptr);
+Status WriteAllAtomic(const std::filesystem::path& path, std::string_view content);
 // What marks the temporary files of WriteAllAtomic: "<name>.tmp-<pid>-<n>".
 inline constexpr const char* kTemporaryMark = ".tmp-";
 inline constexpr int64_t kTemporaryMaxAgeSeconds = 600;
@@ -70,9 +71,10 @@ int RemoveLeftoverTemporaries(const std::filesystem::path& folder);
 // ends in a line cut short. The log is only ever a regular file of its
 // own: a link is not followed (it could lead to the save) and a pipe is not waited on.
 void AppendLogLine(const std::filesystem::path& path, std::string_view line);
-bool Delete(const std::filesystem::path& path);
+// Removes the file; nothing under the name counts as done.
+Status Delete(const std::filesystem::path& path);
 // Renames whatever is under the name to "<name>.<label>-N" with the lowest N not taken;
 // returns the new path.
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view label);
+Result<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view label);
 
 }  // namespace platform::files

@@ -88,22 +88,18 @@ std::string Printable(std::string_view text, size_t maxBytes) {
     return out;
 }
 
-bool Parse(std::string_view text, Json& out, std::string& error) {
-    if (size_t at = TooDeepAt(text); at != std::string_view::npos) {
-        error = "malformed JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels (at byte " +
-                std::to_string(at) + ")";
-        return false;
-    }
+Status Parse(std::string_view text, Json& out) {
+    if (size_t at = TooDeepAt(text); at != std::string_view::npos)
+        return Status::Fail("malformed JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels (at byte " +
+                            std::to_string(at) + ")");
     try {
         out = Json::parse(text.begin(), text.end());
-        return true;
+        return {};
     } catch (const Json::exception& e) {
         // The library's message quotes the bytes it stopped at, which may be anything.
-        error = "malformed JSON: " + Printable(e.what(), 300);
-        return false;
+        return Status::Fail("malformed JSON: " + Printable(e.what(), 300));
     } catch (const std::bad_alloc&) {
-        error = "the JSON text does not fit in memory";
-        return false;
+        return Status::Fail("the JSON text does not fit in memory");
     }
 }
 

@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/io/JsonFwd.h"
+#include "platform/io/Result.h"
 
 namespace platform {
 
@@ -42,16 +43,17 @@ concept Record = requires(T& t) { t.Fields([](const char*, auto&) {}); };
 template <class T>
 Json ToValue(const T& v);
 
+// Reads the value into out; where names it in the reason ("member 'a.b[2]' is not a number").
+// out may be partly set when the read fails.
 template <class T>
-bool FromValue(const Json& j, T& out, std::string& error, const std::string& where);
+Status FromValue(const Json& j, T& out, const std::string& where);
 
 namespace detail {
 inline std::string Where(const std::string& parent, std::string_view member) {
     return parent.empty() ? std::string(member) : parent + "." + std::string(member);
 }
-inline bool Fail(std::string& error, const std::string& where, std::string_view expected) {
-    error = "member '" + where + "' is not " + std::string(expected);
-    return false;
+inline Status Fail(const std::string& where, std::string_view expected) {
+    return Status::Fail("member '" + where + "' is not " + std::string(expected));
 }
 }  // namespace detail
 
@@ -73,74 +75,74 @@ Json ToValue(const T& v) {
 }
 
 template <class T>
-bool FromValue(const Json& j, T& out, std::string& error, const std::string& where) {
-    if (j.is_null()) return true;  // null keeps the constructed value
+Status FromValue(const Json& j, T& out, const std::string& where) {
+    if (j.is_null()) return {};  // null keeps the constructed value
     if constexpr (Record<T>) {
-        if (!j.is_object()) return detail::Fail(error, where.empty() ? "(top)" : where, "an object");
-        bool ok = true;
+        if (!j.is_object()) return detail::Fail(where.empty() ? "(top)" : where, "an object");
+        Status ok;
         out.Fields([&](const char* name, auto& field) {
             if (!ok) return;
             auto it = j.find(name);
-            if (it != j.end()) ok = FromValue(*it, field, error, detail::Where(where, name));
+            if (it != j.end()) ok = FromValue(*it, field, detail::Where(where, name));
         });
         return ok;
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (!j.is_boolean()) return detail::Fail(error, where, "a boolean");
+        if (!j.is_boolean()) return detail::Fail(where, "a boolean");
         out = j.get<bool>();
-        return true;
+        return {};
     } else if constexpr (std::is_integral_v<T>) {
         // Checked against the field's own range: a number that does not fit is never wrapped.
         if (j.is_number_unsigned()) {
             auto v = j.get<uint64_t>();
-            if (v > uint64_t(std::numeric_limits<T>::max())) return detail::Fail(error, where, "a number in range");
+            if (v > uint64_t(std::numeric_limits<T>::max())) return detail::Fail(where, "a number in range");
             out = static_cast<T>(v);
-            return true;
+            return {};
         }
         if (j.is_number_integer()) {
             auto v = j.get<int64_t>();
-            if (v < 0 && !std::is_signed_v<T>) return detail::Fail(error, where, "a number in range");
+            if (v < 0 && !std::is_signed_v<T>) return detail::Fail(where, "a number in range");
             if constexpr (std::is_signed_v<T>)
                 if (v < int64_t(std::numeric_limits<T>::min()) || v > int64_t(std::numeric_limits<T>::max()))
-                    return detail::Fail(error, where, "a number in range");
+                    return detail::Fail(where, "a number in range");
             if constexpr (!std::is_signed_v<T>)
                 if (uint64_t(v) > uint64_t(std::numeric_limits<T>::max()))
-                    return detail::Fail(error, where, "a number in range");
+                    return detail::Fail(where, "a number in range");
             out = static_cast<T>(v);
-            return true;
+            return {};
         }
         if (j.is_number_float()) {
             double d = j.get<double>();
             // 2^digits is one past the largest value and exact as a double, unlike max itself.
             const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
-            if (std::floor(d) != d) return detail::Fail(error, where, "a whole number");
+            if (std::floor(d) != d) return detail::Fail(where, "a whole number");
             if (d < double(std::numeric_limits<T>::min()) || d >= limit)
-                return detail::Fail(error, where, "a number in range");
+                return detail::Fail(where, "a number in range");
             out = static_cast<T>(d);
-            return true;
+            return {};
         }
-        return detail::Fail(error, where, "a number");
+        return detail::Fail(where, "a number");
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!j.is_number()) return detail::Fail(error, where, "a number");
+        if (!j.is_number()) return detail::Fail(where, "a number");
         double d = j.get<double>();
         if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<T>::max()))
-            return detail::Fail(error, where, "a number in range");
+            return detail::Fail(where, "a number in range");
         out = static_cast<T>(d);
-        return true;
+        return {};
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!j.is_string()) return detail::Fail(error, where, "a string");
+        if (!j.is_string()) return detail::Fail(where, "a string");
         out = j.get<std::string>();
-        return true;
+        return {};
     } else {
         // Lists: std::vector of any readable type.
-        if (!j.is_array()) return detail::Fail(error, where, "an array");
+        if (!j.is_array()) return detail::Fail(where, "an array");
         T result;
         for (size_t i = 0; i < j.size(); ++i) {
             typename T::value_type e{};
-            if (!FromValue(j[i], e, error, where + "[" + std::to_string(i) + "]")) return false;
+            if (Status read = FromValue(j[i], e, where + "[" + std::to_string(i) + "]"); !read) return read;
             result.push_back(std::move(e));
         }
         out = std::move(result);
-        return true;
+        return {};
     }
 }
 
@@ -150,38 +152,27 @@ std::string ToJson(const T& record, bool pretty = true) {
     return ToValue(record).dump(pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace);
 }
 
-// Outcome of reading: a record, no record (empty text), or an error.
-template <class T>
-struct ReadResult {
-    std::optional<T> value;
-    std::string error;
-    bool ok() const { return error.empty(); }
-};
-
 inline bool IsBlank(std::string_view text) {
     for (char c : text)
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
     return true;
 }
 
-// Parses text into a JSON value; false with an error for malformed text or for nesting
-// deeper than kMaxDepth (checked before any value is built).
-bool Parse(std::string_view text, Json& out, std::string& error);
+// Parses text into a JSON value; a failure for malformed text or for nesting deeper than
+// kMaxDepth (checked before any value is built).
+Status Parse(std::string_view text, Json& out);
 
+// A record read from text; blank text gives no record (notFound(), "the text is empty"),
+// anything else that is not such a record a failure saying why.
 template <class T>
-ReadResult<T> FromJson(std::string_view text) {
-    ReadResult<T> r;
-    if (IsBlank(text)) return r;
+Result<T> FromJson(std::string_view text) {
+    if (IsBlank(text)) return Result<T>::NotFound("the text is empty");
     Json j;
-    if (!Parse(text, j, r.error)) return r;
+    if (Status parsed = Parse(text, j); !parsed) return Result<T>::FailAs(parsed);
+    if (!j.is_object()) return Result<T>::Fail("the text is not a JSON object");
     T value{};
-    if (!j.is_object()) {
-        r.error = "the text is not a JSON object";
-        return r;
-    }
-    if (!FromValue(j, value, r.error, "")) return r;
-    r.value = std::move(value);
-    return r;
+    if (Status read = FromValue(j, value, ""); !read) return Result<T>::FailAs(read);
+    return value;
 }
 
 }  // namespace json

@@ -19,15 +19,16 @@ bool IsStorableInt(const Json& v) {
 Preferences::Preferences() : values_(std::make_unique<Json>(Json::object())) {}
 Preferences::~Preferences() = default;
 
-bool Preferences::Load(const std::filesystem::path& file, std::string* error) {
+Status Preferences::Load(const std::filesystem::path& file) {
     file_ = file;
     *values_ = Json::object();
-    if (!files::NameTaken(file)) return true;
-    std::string why;
-    auto text = files::ReadAll(file, files::kMaxDataFileBytes, &why);
-    if (text && json::IsBlank(*text)) return true;
+    if (!files::NameTaken(file)) return {};
+    auto text = files::ReadAll(file, files::kMaxDataFileBytes);
+    if (text && json::IsBlank(*text)) return {};
     Json parsed;
-    if (text && json::Parse(*text, parsed, why)) {
+    Status parsing = text ? json::Parse(*text, parsed) : Status::FailAs(text);
+    std::string why = parsing.error();
+    if (parsing) {
         if (parsed.is_object()) {
             // Only what the store can hold is kept: anything else would read as a wrong
             // default, and would be written back as it came, however large.
@@ -38,24 +39,20 @@ bool Preferences::Load(const std::filesystem::path& file, std::string* error) {
                 else
                     dropped += (dropped.empty() ? "" : ", ") + json::Printable(it.key(), 64);
             }
-            if (dropped.empty()) return true;
-            if (error)
-                *error = "preferences file " + file.string() + " holds entries other than strings and "
-                         "32-bit integers, read as missing: " + json::Printable(dropped, 300);
-            return false;
+            if (dropped.empty()) return {};
+            return Status::Fail("preferences file " + file.string() + " holds entries other than strings and "
+                                "32-bit integers, read as missing: " + json::Printable(dropped, 300));
         }
         why = "the text is not a JSON object";
     }
     auto moved = files::MoveAside(file, "damaged");
-    if (error)
-        *error = "preferences file " + file.string() + " is damaged (" + why + "); " +
-                 (moved ? "moved to " + moved->string() : std::string("it could not be moved aside"));
-    return false;
+    return Status::Fail("preferences file " + file.string() + " is damaged (" + why + "); " +
+                        (moved ? "moved to " + moved->string() : std::string("it could not be moved aside")));
 }
 
-bool Preferences::Save(std::string* error) const {
-    if (file_.empty()) return true;
-    return files::WriteAllAtomic(file_, values_->dump(4, ' ', false, Json::error_handler_t::replace), error);
+Status Preferences::Save() const {
+    if (file_.empty()) return {};
+    return files::WriteAllAtomic(file_, values_->dump(4, ' ', false, Json::error_handler_t::replace));
 }
 
 bool Preferences::HasKey(std::string_view key) const { return values_->contains(key); }
@@ -85,6 +82,5 @@ std::string Preferences::GetString(std::string_view key, const std::string& defa
 void Preferences::SetInt(std::string_view key, int value) { (*values_)[std::string(key)] = value; }
 void Preferences::SetString(std::string_view key, const std::string& value) { (*values_)[std::string(key)] = value; }
 void Preferences::DeleteKey(std::string_view key) { values_->erase(std::string(key)); }
-void Preferences::DeleteAll() { *values_ = Json::object(); }
 
 }  // namespace platform

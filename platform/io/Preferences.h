@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/io/JsonFwd.h"
+#include "platform/io/Result.h"
 
 namespace platform {
 
@@ -17,12 +18,12 @@ public:
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
 
-    // Reads the file. False when it was not taken as it was, and error says what happened: a
+    // Reads the file. A failure when it was not taken as it was, saying what happened: a
     // damaged file (not JSON, too deep, too large, not a file at all) is moved aside and the
     // store starts empty; entries that are neither strings nor integers the store can hold
     // are dropped, so they read as missing.
-    bool Load(const std::filesystem::path& file, std::string* error = nullptr);
-    bool Save(std::string* error = nullptr) const;
+    Status Load(const std::filesystem::path& file);
+    Status Save() const;
 
     bool HasKey(std::string_view key) const;
     // The key holds a value of that kind; a value of the other kind reads as missing for it.
@@ -33,7 +34,6 @@ public:
     void SetInt(std::string_view key, int value);
     void SetString(std::string_view key, const std::string& value);
     void DeleteKey(std::string_view key);
-    void DeleteAll();
     const std::filesystem::path& file() const { return file_; }
 
 private:

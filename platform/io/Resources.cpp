@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
 #include "platform/io/Template.h"
 
 namespace platform {
@@ -11,52 +12,53 @@ namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- assets
 
-const files::ReadHandle* Asset::Source(std::string& error) const {
+Result<const files::ReadHandle*> Asset::Source() const {
     if (checked_) return checked_;
     if (!ownHandle_) {
-        auto h = files::ReadHandle::Open(file, &error);
-        if (!h) return nullptr;
-        ownHandle_ = std::move(h);
+        auto h = files::ReadHandle::Open(file);
+        if (!h) return Result<const files::ReadHandle*>::FailAs(h);
+        ownHandle_ = std::move(*h);
     }
     return &*ownHandle_;
 }
 
-std::optional<std::string> Asset::ReadContent(std::string& error, uint64_t maxBytes) const {
-    const files::ReadHandle* h = Source(error);
-    if (!h) return std::nullopt;
-    return h->ReadAll(maxBytes, &error);
+Result<std::string> Asset::ReadContent(uint64_t maxBytes) const {
+    auto h = Source();
+    if (!h) return Result<std::string>::FailAs(h);
+    return h->ReadAll(maxBytes);
 }
 
-std::optional<size_t> Asset::ReadAt(uint64_t offset, char* buffer, size_t n, std::string& error) const {
-    const files::ReadHandle* h = Source(error);
-    if (!h) return std::nullopt;
-    auto got = h->ReadAt(offset, buffer, n);
-    if (!got) error = "cannot read " + file.string();
-    return got;
+Status Asset::ParseContent(Json& out) const {
+    auto text = ReadContent(files::kMaxTextResourceBytes);
+    if (!text) return Status::FailAs(text);
+    return json::Parse(*text, out);
 }
 
-std::optional<files::ReadHandle> Asset::Reopen(std::string& error) const {
-    auto h = files::ReadHandle::Open(file, &error);
-    if (!h) return std::nullopt;
-    if (identified_ && (h->device() != device_ || h->inode() != inode_)) {
-        error = file.string() + " is no longer the file that was loaded";
-        return std::nullopt;
-    }
+Result<size_t> Asset::ReadAt(uint64_t offset, char* buffer, size_t n) const {
+    auto h = Source();
+    if (!h) return Result<size_t>::FailAs(h);
+    return h->ReadAt(offset, buffer, n);
+}
+
+Result<files::ReadHandle> Asset::Reopen() const {
+    auto h = files::ReadHandle::Open(file);
+    if (h && identified_ && (h->device() != device_ || h->inode() != inode_))
+        return Result<files::ReadHandle>::Fail(file.string() + " is no longer the file that was loaded");
     return h;
 }
 
-bool TextAsset::LoadFrom(std::string& error) {
-    auto t = ReadContent(error, files::kMaxTextResourceBytes);
-    if (!t) return false;
+Status TextAsset::LoadFrom() {
+    auto t = ReadContent(files::kMaxTextResourceBytes);
+    if (!t) return Status::FailAs(t);
     text = std::move(*t);
-    return true;
+    return {};
 }
 
-bool Template::LoadFrom(std::string& error) {
-    auto t = ReadContent(error, files::kMaxTextResourceBytes);
-    if (!t) return false;
-    if (!json::Parse(*t, data, error)) return false;
-    return true;
+Template::Template() : data_(std::make_unique<Json>()) {}
+Template::~Template() = default;
+
+Status Template::LoadFrom() {
+    return ParseContent(*data_);
 }
 
 // ---------------------------------------------------------------- resolving and opening
@@ -82,48 +84,43 @@ bool Resources::IsSafeRelativePath(std::string_view path) {
     return true;
 }
 
-std::optional<fs::path> Resources::Resolve(std::string_view path, const std::string_view* extensions,
-                                           size_t extensionCount, std::string* error) const {
-    if (!IsSafeRelativePath(path)) {
-        if (error) *error = "resource path refused: '" + std::string(path) + "' leaves the resource folder";
-        return std::nullopt;
-    }
+Result<fs::path> Resources::Resolve(std::string_view path, const std::string_view* extensions,
+                                    size_t extensionCount) const {
+    auto refused = [&](const char* how) {
+        std::string why = "resource path refused: '" + std::string(path) + "' " + how;
+        ReportRefusal(why);
+        return Result<fs::path>::Fail(why);
+    };
+    if (!IsSafeRelativePath(path)) return refused("leaves the resource folder");
     std::error_code ec;
     fs::path rootCanonical = fs::weakly_canonical(root_, ec);
-    auto inside = [&](const fs::path& candidate) { return Inside(fs::weakly_canonical(candidate, ec), rootCanonical); };
-    auto check = [&](const fs::path& candidate) -> std::optional<fs::path> {
-        if (!fs::is_regular_file(candidate, ec)) return std::nullopt;
-        if (!inside(candidate)) {
-            if (error) *error = "resource path refused: '" + std::string(path) + "' leads outside the resource folder";
-            return std::nullopt;
-        }
-        return candidate;
-    };
     fs::path base = root_ / fs::path(std::string(path));
-    for (size_t i = 0; i < extensionCount; ++i) {
+    for (size_t i = 0; i <= extensionCount; ++i) {
         fs::path candidate = base;
-        candidate += std::string(extensions[i]);
-        if (auto r = check(candidate)) return r;
-        if (error && !error->empty()) return std::nullopt;
+        if (i < extensionCount) candidate += std::string(extensions[i]);
+        if (!fs::is_regular_file(candidate, ec)) continue;
+        if (!Inside(fs::weakly_canonical(candidate, ec), rootCanonical)) return refused("leads outside the resource folder");
+        return candidate;
     }
-    return check(base);
+    fs::path shown = base;
+    if (extensionCount > 0) shown += std::string(extensions[0]);
+    return Result<fs::path>::NotFound(DisplayPath(shown) + " does not exist");
 }
 
-std::optional<files::ReadHandle> Resources::OpenChecked(std::string_view path, const fs::path& file) {
-    bool notAFile = false;
-    std::string why;
-    auto h = files::ReadHandle::Open(file, &why, &notAFile);
-    auto refuse = [&](const std::string& reason) -> std::optional<files::ReadHandle> {
-        lastProblem_ = ResourceProblem::Refused;
-        lastError_ = "resource path refused: '" + std::string(path) + "' " + reason;
-        ReportRefusal(lastError_);
-        return std::nullopt;
-    };
+Result<files::ReadHandle> Resources::Refuse(std::string_view path, const std::string& reason) const {
+    std::string why = "resource path refused: '" + std::string(path) + "' " + reason;
+    ReportRefusal(why);
+    return Result<files::ReadHandle>::Fail(why);
+}
+
+Result<files::ReadHandle> Resources::OpenChecked(std::string_view path, const fs::path& file) {
+    auto h = files::ReadHandle::Open(file);
     if (!h) {
-        if (notAFile) return refuse("is not a file");
-        lastProblem_ = ResourceProblem::Broken;
-        lastError_ = DisplayPath(file) + ": " + why;
-        return std::nullopt;
+        // Resolve saw a regular file: something else was put under the name since.
+        std::error_code stat;
+        const auto now = fs::status(file, stat);
+        if (!stat && fs::exists(now) && !fs::is_regular_file(now)) return Refuse(path, "is not a file");
+        return Result<files::ReadHandle>::Fail(DisplayPath(file) + ": " + h.error());
     }
     // The check is made on the file that was opened, so a link swapped in after the name was
     // resolved cannot lead the read anywhere else.
@@ -136,21 +133,11 @@ std::optional<files::ReadHandle> Resources::OpenChecked(std::string_view path, c
         struct stat st {};
         if (ec || ::stat(now.c_str(), &st) != 0 || uint64_t(st.st_dev) != h->device() ||
             uint64_t(st.st_ino) != h->inode())
-            return refuse("changed while it was opened");
+            return Refuse(path, "changed while it was opened");
         real = now;
     }
-    if (!Inside(*real, rootCanonical)) return refuse("leads outside the resource folder");
-    return h;
-}
-
-std::string Resources::lastReason() const {
-    switch (lastProblem_) {
-        case ResourceProblem::None: return {};
-        case ResourceProblem::Missing: return lastMissing_ + " does not exist";
-        case ResourceProblem::Refused:
-        case ResourceProblem::Broken: break;
-    }
-    return lastError_;
+    if (!Inside(*real, rootCanonical)) return Refuse(path, "leads outside the resource folder");
+    return std::move(*h);
 }
 
 std::string Resources::DisplayPath(const fs::path& file) const {

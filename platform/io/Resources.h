@@ -10,49 +10,39 @@
 #include <vector>
 
 #include "platform/io/Asset.h"
+#include "platform/io/Result.h"
 
 namespace platform {
+
+// How a part named by another resource failed, after its path: "does not exist" or
+// "cannot be loaded: <why>".
+template <class T>
+std::string PartFailure(const Result<T>& load) {
+    return load.notFound() ? std::string("does not exist") : "cannot be loaded: " + load.error();
+}
 
 class Resources {
 public:
     explicit Resources(std::filesystem::path root = {}) : root_(std::move(root)) {}
     const std::filesystem::path& root() const { return root_; }
-
-    // The file behind a resource path, trying the asset kind's extensions. Refuses (and
-    // says why in error) a path that is absolute or would leave the resource folder.
-    std::optional<std::filesystem::path> Resolve(std::string_view path, const std::string_view* extensions,
-                                                 size_t extensionCount, std::string* error = nullptr) const;
     static bool IsSafeRelativePath(std::string_view path);
 
-    // None when the resource does not exist or cannot be read; what went wrong is kept in
-    // lastProblem() and lastError() (a missing resource is not an error and leaves it empty)
-    // and said in full by lastReason(). Refusals are reported to the crash reporter here.
+    // The asset at a resource path (cached: a second load gives the same one), or why there is
+    // none: the path does not exist (notFound(), "resources/Languages/fra.json does not exist"),
+    // is refused (absolute, or leading out of the resource folder; also reported to the crash
+    // reporter here) or the file cannot be read or decoded ("resources/x.json: ...").
     template <class T>
-    const T* Load(std::string_view path) {
+    Result<const T*> Load(std::string_view path) {
         if (auto it = cache_.find(KeyView{typeid(T), path}); it != cache_.end())
             return static_cast<const T*>(it->second.get());
         // A broken file stays broken for the run: it is not read and parsed again at every
         // request (a pool asking for a broken template over and over, a file of megabytes).
-        if (auto it = broken_.find(KeyView{typeid(T), path}); it != broken_.end()) {
-            lastProblem_ = ResourceProblem::Broken;
-            lastError_ = it->second;
-            return nullptr;
-        }
-        lastError_.clear();
-        lastProblem_ = ResourceProblem::None;
-        auto file = Resolve(path, std::data(T::kExtensions), std::size(T::kExtensions), &lastError_);
-        if (!file) {
-            if (!lastError_.empty()) {
-                lastProblem_ = ResourceProblem::Refused;
-                ReportRefusal(lastError_);
-            } else {
-                lastProblem_ = ResourceProblem::Missing;
-                lastMissing_ = DisplayPath(root_ / (std::string(path) + std::string(T::kExtensions[0])));
-            }
-            return nullptr;
-        }
+        if (auto it = broken_.find(KeyView{typeid(T), path}); it != broken_.end())
+            return Result<const T*>::Fail(it->second);
+        auto file = Resolve(path, std::data(T::kExtensions), std::size(T::kExtensions));
+        if (!file) return Result<const T*>::FailAs(file);
         auto opened = OpenChecked(path, *file);
-        if (!opened) return nullptr;
+        if (!opened) return Result<const T*>::FailAs(opened);
         auto asset = std::make_unique<T>();
         asset->path = std::string(path);
         asset->file = *file;
@@ -60,23 +50,19 @@ public:
         asset->identified_ = true;
         asset->device_ = opened->device();
         asset->inode_ = opened->inode();
-        const bool loaded = asset->LoadFrom(lastError_);
+        Status loaded = asset->LoadFrom();
+        if (loaded) loaded = LoadParts(*asset);
         asset->checked_ = nullptr;
         asset->ownHandle_.reset();
-        if (!loaded || !LoadParts(*asset)) {
-            lastProblem_ = ResourceProblem::Broken;
-            lastError_ = DisplayPath(*file) + ": " + lastError_;
-            broken_.emplace(Key{typeid(T), std::string(path)}, lastError_);
-            return nullptr;
+        if (!loaded) {
+            std::string why = DisplayPath(*file) + ": " + loaded.error();
+            broken_.emplace(Key{typeid(T), std::string(path)}, why);
+            return Result<const T*>::Fail(std::move(why));
         }
         const T* raw = asset.get();
         cache_.emplace(Key{typeid(T), std::string(path)}, std::move(asset));
         return raw;
     }
-    const std::string& lastError() const { return lastError_; }
-    ResourceProblem lastProblem() const { return lastProblem_; }
-    // A sentence for a report: "resources/Languages/fra.json does not exist", or the error.
-    std::string lastReason() const;
     // "resources/scenes/Main.json" for a file under the resource folder.
     std::string DisplayPath(const std::filesystem::path& file) const;
     void ClearCache() {
@@ -87,22 +73,21 @@ public:
     void SetRefusalReporter(std::function<void(const std::string&)> report) { reportRefusal_ = std::move(report); }
 
 private:
+    // The file behind a resource path, trying the asset kind's extensions. Refuses a path that
+    // is absolute or would leave the resource folder.
+    Result<std::filesystem::path> Resolve(std::string_view path, const std::string_view* extensions,
+                                          size_t extensionCount) const;
     // Asset kinds made of other resources (an animation controller names clips, a clip names
-    // sprites) declare LoadParts(Resources&, std::string& error) and load them through here.
+    // sprites) declare Status LoadParts(Resources&) and load them through here.
     template <class T>
-    bool LoadParts(T& asset) {
-        if constexpr (requires(std::string& e) { asset.LoadParts(*this, e); }) {
-            std::string why;  // the parts' own loads reuse lastError_
-            bool ok = asset.LoadParts(*this, why);
-            lastError_ = std::move(why);
-            return ok;
-        } else {
-            return true;
-        }
+    Status LoadParts(T& asset) {
+        if constexpr (requires { asset.LoadParts(*this); }) return asset.LoadParts(*this);
+        else return {};
     }
     // Opens the resolved file and checks the opened file itself: a regular file inside the
-    // resource folder. Sets the problem and the error otherwise.
-    std::optional<files::ReadHandle> OpenChecked(std::string_view path, const std::filesystem::path& file);
+    // resource folder.
+    Result<files::ReadHandle> OpenChecked(std::string_view path, const std::filesystem::path& file);
+    Result<files::ReadHandle> Refuse(std::string_view path, const std::string& reason) const;
     void ReportRefusal(const std::string& why) const;
     std::filesystem::path root_;
     std::function<void(const std::string&)> reportRefusal_;
@@ -125,9 +110,6 @@ private:
     };
     std::map<Key, std::unique_ptr<Asset>, KeyLess> cache_;
     std::map<Key, std::string, KeyLess> broken_;
-    std::string lastError_;
-    std::string lastMissing_;
-    ResourceProblem lastProblem_ = ResourceProblem::None;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Events.h"
 #include "platform/core/Math.h"
 
 class b2Body;
@@ -11,12 +12,6 @@ namespace platform {
 
 class Collider2D;
 class PhysicsWorld;
-
-// One contact reported to OnCollisionStay2D.
-struct Collision2D {
-    Object* other = nullptr;
-    Collider2D* otherCollider = nullptr;
-};
 
 // Shape of an object for contacts and pointer hits. Triggers report no contacts but are hit
 // by the pointer. The shape belongs to the object's Rigidbody2D when it has one (and takes part
@@ -62,7 +57,12 @@ private:
     b2Body* ownBody_ = nullptr;      // static body of a collider without a rigidbody
     Vec2 ownBodyAt_;                 // transform position the static body was placed at
     float applied_[4] = {0, 0, 0, 0};  // shape as built: centre x, y and extents (world units)
-    bool reported_ = false;          // a bad shape or position was reported once
+    bool appliedTrigger_ = false;      // the shape's sensor flag as set
+    // The fields the built shape was worked out from (an object at the root of the scene), so
+    // that a step can tell an unchanged collider without working its shape out again.
+    Vec3 syncedScale_;
+    Vec2 syncedOffset_, syncedSize_;
+    bool syncedValid_ = false;
 };
 
 class BoxCollider2D : public Collider2D {

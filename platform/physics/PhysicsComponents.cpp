@@ -7,20 +7,12 @@
 namespace platform {
 
 template <>
-struct FieldCodec<RigidbodyType2D> {
-    static std::string Read(const Json& j, LoadContext&, RigidbodyType2D& out) {
-        std::string s = j.is_string() ? j.get<std::string>() : "";
-        if (s == "Dynamic") out = RigidbodyType2D::Dynamic;
-        else if (s == "Kinematic") out = RigidbodyType2D::Kinematic;
-        else return "expected \"Dynamic\" or \"Kinematic\"";
-        return {};
-    }
+struct EnumNames<RigidbodyType2D> {
+    static constexpr const char* kNames[] = {"Dynamic", "Kinematic"};
+    static constexpr const char* kExpected = "expected \"Dynamic\" or \"Kinematic\"";
 };
 
 void RegisterPhysicsComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     // Bodies and shapes of any game object fit well inside these; a shape of 1e30 or an
     // offset of 3.4e38 would make every step of the world crawl.
     static constexpr FieldRange kShapeSize{0, 100};

@@ -3,7 +3,7 @@
 namespace platform {
 
 // Registers Rigidbody2D, BoxCollider2D and CircleCollider2D so scene and template data can name
-// them. Safe to call more than once.
+// them. App calls it once, before the first scene is built.
 void RegisterPhysicsComponents();
 
 }  // namespace platform

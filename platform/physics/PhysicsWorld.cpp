@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -73,6 +75,22 @@ Geometry GeometryOf(const Collider2D& c) {
     return g;
 }
 
+// What the shape of a collider on an object at the root depends on; false for one lower in the
+// hierarchy, whose scale depends on its parents.
+struct ShapeInputs {
+    Vec3 scale;
+    Vec2 offset, size;
+};
+bool ShapeInputsOf(const Collider2D& c, ShapeInputs& out) {
+    const Transform& t = c.transform();
+    if (t.parent()) return false;
+    out.scale = t.localScale;
+    out.offset = c.offset;
+    if (c.shape() == Collider2D::Shape::Box) out.size = static_cast<const BoxCollider2D&>(c).size;
+    else out.size = {static_cast<const CircleCollider2D&>(c).radius, 0};
+    return true;
+}
+
 std::string Describe(const Collider2D& c) {
     Vec3 s = c.transform().lossyScale();
     std::string scale = " at scale " + Num(s.x) + " x " + Num(s.y);
@@ -131,11 +149,9 @@ void PhysicsWorld::Detach() {
 
 int PhysicsWorld::bodyCount() const { return world_ ? world_->GetBodyCount() : 0; }
 
-void PhysicsWorld::ReportOnce(Component& c, bool& reported, const std::string& what) {
-    if (reported) return;
-    reported = true;
+void PhysicsWorld::ReportOnce(Component& c, const std::string& what) {
     const ComponentTypeInfo* info = ComponentRegistry::Get().FindFor(c);
-    c.engine().crashReporter.LogException((info ? info->name : std::string("physics component")) + " of '" +
+    c.engine().crashReporter().ReportOnce((info ? info->name : std::string("physics component")) + " of '" +
                                           c.object().Path() + "': " + what);
 }
 
@@ -149,7 +165,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     if (Finite(at)) {
         def.position = ToB2(at);
     } else {
-        ReportOnce(rb, rb.reported_, "its object's position is not a number; the body starts at the origin");
+        ReportOnce(rb, "its object's position is not a number; the body starts at the origin");
     }
     def.fixedRotation = rb.freezeRotation;
     def.linearDamping = std::isfinite(rb.linearDrag) && rb.linearDrag >= 0 ? rb.linearDrag : 0;
@@ -201,7 +217,7 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
     if (!b || b->GetType() != b2_dynamicBody) return;
     float m = rb.mass;
     if (!(std::isfinite(m) && m > 0)) {
-        ReportOnce(rb, rb.reported_, "mass " + Num(m) + " is not a positive number; 1 is used");
+        ReportOnce(rb, "mass " + Num(m) + " is not a positive number; 1 is used");
         m = 1;
     }
     float area = 0, inertia = 0;
@@ -245,7 +261,7 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
     if (rb.linearDrag != rb.appliedDrag_) {
         rb.appliedDrag_ = rb.linearDrag;
         bool ok = std::isfinite(rb.linearDrag) && rb.linearDrag >= 0;
-        if (!ok) ReportOnce(rb, rb.reported_, "linear drag " + Num(rb.linearDrag) + " is negative or not a number; 0 is used");
+        if (!ok) ReportOnce(rb, "linear drag " + Num(rb.linearDrag) + " is negative or not a number; 0 is used");
         b->SetLinearDamping(ok ? rb.linearDrag : 0);
     }
     if (massChanged) ApplyMass(rb);
@@ -257,7 +273,7 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
             Teleport(b, t);
             rb.bodyAt_ = t;
         } else {
-            ReportOnce(rb, rb.reported_, "its object was moved to a position that is not a number; the body stays");
+            ReportOnce(rb, "its object was moved to a position that is not a number; the body stays");
         }
     }
 }
@@ -309,17 +325,18 @@ void PhysicsWorld::DestroyFixture(Collider2D& c) {
 // Puts the collider's shape on the body it belongs to: its object's rigidbody, or a static body
 // of its own when the object has none.
 void PhysicsWorld::BuildCollider(Collider2D& c) {
+    c.syncedValid_ = false;
     Rigidbody2D* host = c.object().GetComponent<Rigidbody2D>();
     if (host && host->gone_) host = nullptr;
     Geometry g = GeometryOf(c);
-    if (!g.valid) ReportOnce(c, c.reported_, Describe(c) + " has no area; it takes no part in physics until that changes");
+    if (!g.valid) ReportOnce(c, Describe(c) + " has no area; it takes no part in physics until that changes");
     b2Body* owner = host ? host->body_ : c.ownBody_;
     if (!g.valid || (host && c.ownBody_) || (c.fixture_ && c.fixture_->GetBody() != owner)) DestroyFixture(c);
     if (!g.valid) return;
     if (!host && !c.ownBody_) {
         Vec2 at = c.transform().position().xy();
         if (!Finite(at)) {
-            ReportOnce(c, c.reported_, "its object's position is not a number; it takes no part in physics until that changes");
+            ReportOnce(c, "its object's position is not a number; it takes no part in physics until that changes");
             return;
         }
         b2BodyDef def;
@@ -334,6 +351,7 @@ void PhysicsWorld::BuildCollider(Collider2D& c) {
         SetShape(*c.fixture_->GetShape(), c.shape(), g);
         Teleport(owner, FromB2(owner->GetPosition()));  // refreshes the shape's bounds
         c.fixture_->SetSensor(c.isTrigger);
+        c.appliedTrigger_ = c.isTrigger;
     } else {
         b2PolygonShape box;
         b2CircleShape circle;
@@ -345,6 +363,7 @@ void PhysicsWorld::BuildCollider(Collider2D& c) {
         def.isSensor = c.isTrigger;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.fixture_ = owner->CreateFixture(&def);
+        c.appliedTrigger_ = c.isTrigger;
     }
     c.applied_[0] = g.cx;
     c.applied_[1] = g.cy;
@@ -360,19 +379,32 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
         if (!host || host->gone_ || host->body_) BuildCollider(c);
         return;
     }
-    Geometry g = GeometryOf(c);
-    if (!(g == c.applied_)) {
-        // Reshaped in place, so the contacts it has are kept.
-        BuildCollider(c);
-        if (!c.fixture_) return;
+    // Most colliders are unchanged from one step to the next: their shape is worked out again
+    // only when a field it depends on has changed.
+    ShapeInputs in;
+    bool plain = ShapeInputsOf(c, in);
+    if (!plain || !c.syncedValid_ || !(in.scale == c.syncedScale_ && in.offset == c.syncedOffset_ && in.size == c.syncedSize_)) {
+        Geometry g = GeometryOf(c);
+        if (!(g == c.applied_)) {
+            // Reshaped in place, so the contacts it has are kept.
+            BuildCollider(c);
+            if (!c.fixture_) return;
+        }
+        c.syncedScale_ = in.scale;
+        c.syncedOffset_ = in.offset;
+        c.syncedSize_ = in.size;
+        c.syncedValid_ = plain;
     }
-    if (c.fixture_->IsSensor() != c.isTrigger) c.fixture_->SetSensor(c.isTrigger);
+    if (c.appliedTrigger_ != c.isTrigger) {
+        c.fixture_->SetSensor(c.isTrigger);
+        c.appliedTrigger_ = c.isTrigger;
+    }
     if (c.ownBody_) {
         Vec2 t = c.transform().position().xy();
         if (t != c.ownBodyAt_) {
             c.ownBodyAt_ = t;
             if (Finite(t)) Teleport(c.ownBody_, t);
-            else ReportOnce(c, c.reported_, "its object was moved to a position that is not a number; the shape stays");
+            else ReportOnce(c, "its object was moved to a position that is not a number; the shape stays");
         }
     }
 }
@@ -503,3 +535,79 @@ void PhysicsWorld::OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out) {
 }
 
 }  // namespace platform
+
+// ---------------------------------------------------------------- Box2D's heap blocks
+//
+// Box2D takes every heap block through these two functions of its library: the chunks of its
+// block allocator, and the scratch its stack allocator cannot hold (100 KB, fixed in the
+// library), which a crowded island exceeds at every step. Defined here they replace the
+// library's, and a block given back is kept for the next request of its size or less, so a
+// steady battle takes nothing from the heap. Only addresses change; Box2D's results do not
+// depend on them.
+namespace {
+
+thread_local long tBox2DHeapBlocks = 0;
+
+struct Box2DBlocks {
+    // Room in front of each block for its capacity, keeping malloc's alignment.
+    static constexpr size_t kHeader = 16;
+    static constexpr size_t kKept = 8;
+    std::mutex mutex;
+    void* kept[kKept] = {};
+    size_t keptCount = 0;
+
+    static size_t& Capacity(void* block) { return *static_cast<size_t*>(block); }
+
+    void* Take(size_t size) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            size_t best = kKept;
+            for (size_t i = 0; i < keptCount; ++i)
+                if (Capacity(kept[i]) >= size && (best == kKept || Capacity(kept[i]) < Capacity(kept[best]))) best = i;
+            if (best != kKept) {
+                void* block = kept[best];
+                kept[best] = kept[--keptCount];
+                return static_cast<char*>(block) + kHeader;
+            }
+        }
+        // A quarter more than asked: the scratch of an island grows a little from step to step.
+        size_t capacity = size + size / 4;
+        void* block = std::malloc(kHeader + capacity);
+        if (!block) return nullptr;
+        ++tBox2DHeapBlocks;
+        Capacity(block) = capacity;
+        return static_cast<char*>(block) + kHeader;
+    }
+    void Give(void* mem) {
+        if (!mem) return;
+        void* block = static_cast<char*>(mem) - kHeader;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (keptCount == kKept) {
+            // Full: the smallest goes back to the heap.
+            size_t smallest = 0;
+            for (size_t i = 1; i < keptCount; ++i)
+                if (Capacity(kept[i]) < Capacity(kept[smallest])) smallest = i;
+            if (Capacity(block) <= Capacity(kept[smallest])) {
+                std::free(block);
+                return;
+            }
+            std::free(kept[smallest]);
+            kept[smallest] = block;
+            return;
+        }
+        kept[keptCount++] = block;
+    }
+};
+
+// Never destroyed: worlds may still give blocks back while the program ends.
+Box2DBlocks& Blocks() {
+    static Box2DBlocks* blocks = new Box2DBlocks;
+    return *blocks;
+}
+
+}  // namespace
+
+long platform::Box2DHeapBlocks() { return tBox2DHeapBlocks; }
+
+void* b2Alloc_Default(int32 size) { return Blocks().Take(size > 0 ? size_t(size) : 1); }
+void b2Free_Default(void* mem) { Blocks().Give(mem); }

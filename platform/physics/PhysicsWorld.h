@@ -68,7 +68,7 @@ private:
     void SyncCollider(Collider2D& c);
     void ApplyMass(Rigidbody2D& rb);
     void Teleport(b2Body* body, Vec2 to);
-    static void ReportOnce(Component& c, bool& reported, const std::string& what);
+    static void ReportOnce(Component& c, const std::string& what);
     void Detach();
 
     std::unique_ptr<b2World> world_;
@@ -81,5 +81,8 @@ private:
     std::vector<Touch> touching_;
     uint64_t nextSerial_ = 1;
 };
+
+// Heap blocks taken for Box2D by this thread so far (its memory is otherwise reused).
+long Box2DHeapBlocks();
 
 }  // namespace platform

@@ -56,7 +56,7 @@ Vec2 Rigidbody2D::position() const {
 
 void Rigidbody2D::MovePosition(Vec2 target) {
     if (!Finite(target)) {
-        PhysicsWorld::ReportOnce(*this, reported_, "MovePosition to a position that is not a number was ignored");
+        PhysicsWorld::ReportOnce(*this, "MovePosition to a position that is not a number was ignored");
         return;
     }
     if (body_) {
@@ -77,7 +77,7 @@ Vec2 Rigidbody2D::velocity() const {
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
     if (!Finite(v)) {
-        PhysicsWorld::ReportOnce(*this, reported_, "a velocity that is not a number was ignored");
+        PhysicsWorld::ReportOnce(*this, "a velocity that is not a number was ignored");
         return;
     }
     if (body_) body_->SetLinearVelocity({v.x, v.y});

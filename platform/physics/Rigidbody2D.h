@@ -60,7 +60,6 @@ private:
     bool appliedFreeze_ = true;
     float appliedMass_ = 1;
     float appliedDrag_ = 0;
-    bool reported_ = false;
 };
 
 }  // namespace platform

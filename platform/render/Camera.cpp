@@ -32,7 +32,7 @@ Rect Camera::WorldView() const {
 Camera* Camera::main() {
     Engine& e = Engine::Current();
     Camera* first = nullptr;
-    for (Object* o : e.objects()) {
+    for (Object* o : e.world().objects()) {
         if (!o->activeInHierarchy() || o->isDestroying()) continue;
         Camera* c = o->GetComponent<Camera>();
         if (!c || !c->enabled()) continue;

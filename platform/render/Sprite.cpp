@@ -14,17 +14,14 @@ uint32_t BigEndian32(const std::string& s, size_t at) {
 }
 }  // namespace
 
-bool Sprite::LoadFrom(std::string& error) {
-    auto bytes = ReadContent(error);
-    if (!bytes) return false;
+Status Sprite::LoadFrom() {
+    auto bytes = ReadContent();
+    if (!bytes) return Status::FailAs(bytes);
     if (file.extension() == ".png") {
-        if (bytes->size() < 24 || bytes->compare(1, 3, "PNG") != 0) {
-            error = "not a PNG file";
-            return false;
-        }
+        if (bytes->size() < 24 || bytes->compare(1, 3, "PNG") != 0) return Status::Fail("not a PNG file");
         pixelWidth = float(BigEndian32(*bytes, 16));
         pixelHeight = float(BigEndian32(*bytes, 20));
-        return true;
+        return {};
     }
     // SVG: the root element's width and height, else its viewBox.
     std::smatch m;
@@ -37,11 +34,8 @@ bool Sprite::LoadFrom(std::string& error) {
         pixelWidth = std::strtof(m[1].str().c_str(), nullptr);
         pixelHeight = std::strtof(m[2].str().c_str(), nullptr);
     }
-    if (pixelWidth <= 0 || pixelHeight <= 0) {
-        error = "SVG without a size";
-        return false;
-    }
-    return true;
+    if (pixelWidth <= 0 || pixelHeight <= 0) return Status::Fail("SVG without a size");
+    return {};
 }
 
 }  // namespace platform

@@ -11,7 +11,7 @@ struct Sprite : Asset {
     float pixelHeight = 0;
     float pixelsPerUnit = 100;
     Vec2 worldSize() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit}; }
-    bool LoadFrom(std::string& error);
+    Status LoadFrom();
 };
 
 }  // namespace platform

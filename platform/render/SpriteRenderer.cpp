@@ -33,12 +33,4 @@ float MaterialPropertyBlock::GetFloat(int id, float fallback) const {
     return fallback;
 }
 
-Rect SpriteRenderer::WorldBounds() const {
-    Vec2 size = sprite ? sprite->worldSize() : Vec2{0, 0};
-    Vec3 s = transform().lossyScale();
-    Vec3 p = transform().position();
-    float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
-    return {p.x - w / 2, p.y - h / 2, w, h};
-}
-
 }  // namespace platform

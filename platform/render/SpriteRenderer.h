@@ -38,8 +38,6 @@ public:
     void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
     void SetPropertyBlock(const MaterialPropertyBlock& in) { block_ = in; }
     const MaterialPropertyBlock& propertyBlock() const { return block_; }
-    // World-space rectangle the sprite covers (its size times the object's scale, centred).
-    Rect WorldBounds() const;
 
 private:
     MaterialPropertyBlock block_;

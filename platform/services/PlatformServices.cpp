@@ -32,10 +32,7 @@ PlatformServices::PlatformServices(Engine& engine, ServiceOutcomes outcomes)
 
 PlatformServices::~PlatformServices() { ShutDown(); }
 
-PlatformServices& PlatformServices::Of(Engine& engine) {
-    if (auto* s = engine.GetModule<PlatformServices>()) return *s;
-    return *engine.AddModule(std::make_unique<PlatformServices>(engine, engine.options().services));
-}
+PlatformServices& PlatformServices::Of(Engine& engine) { return engine.Module<PlatformServices>(); }
 
 void PlatformServices::NoteCall(int ServiceCallCounts::*counter) {
     if (!queue_->OnFrameThread()) {
@@ -48,7 +45,7 @@ void PlatformServices::NoteCall(int ServiceCallCounts::*counter) {
 void PlatformServices::Answer(const ServiceAnswer& how, std::function<void()> give) {
     if (shutDown_ || how.never) return;
     if (how.delaySeconds > 0) {
-        scheduled_.push_back({engine_.time.time + how.delaySeconds, how, std::move(give)});
+        scheduled_.push_back({engine_.time().time + how.delaySeconds, how, std::move(give)});
         return;
     }
     Give(how, std::move(give));
@@ -91,7 +88,7 @@ void PlatformServices::FrameStart(Engine& engine) {
         // An answer may schedule another; that one waits for its own time.
         std::vector<Scheduled> due;
         std::erase_if(scheduled_, [&](Scheduled& s) {
-            if (s.due > engine.time.time + 1e-9) return false;
+            if (s.due > engine.time().time + 1e-9) return false;
             due.push_back(std::move(s));
             return true;
         });

@@ -36,7 +36,7 @@ class PlatformServices : public EngineModule {
 public:
     PlatformServices(Engine& engine, ServiceOutcomes outcomes);
     ~PlatformServices() override;
-    // The engine's services, installed on first use.
+    // The engine's services (the App installs them).
     static PlatformServices& Of(Engine& engine);
 
     AppAttestation& attestation() { return attestation_; }

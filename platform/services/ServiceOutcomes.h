@@ -1,7 +1,7 @@
 #pragma once
 // What the local platform-service stand-ins answer. Nothing leaves the machine, so by default
 // every call succeeds, consent is not required and the privacy options are not required; tests
-// choose other answers through EngineOptions::services.
+// choose other answers through the App that installs them.
 #include <optional>
 #include <string>
 

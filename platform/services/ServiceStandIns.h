@@ -1,8 +1,8 @@
 #pragma once
 // Local stand-ins for a phone's platform services, with the call shapes the game uses: app
 // attestation, the services' dependency check and default application instance, the consent
-// service with its forms, and the advertising service. They answer as EngineOptions::services
-// says, within the call, after a delay of frame time, from a worker thread or never. Call them
+// service with its forms, and the advertising service. They answer as the ServiceOutcomes given
+// to the App say, within the call, after a delay of frame time, from a worker thread or never. Call them
 // on the frame thread; their handlers may be called on any thread.
 #include <functional>
 #include <optional>

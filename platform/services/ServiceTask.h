@@ -12,13 +12,6 @@ namespace platform {
 // continuation always runs on the frame thread, at the start of the frame after completion.
 template <class T>
 class ServiceTask {
-    struct State {
-        std::mutex mutex;
-        std::optional<T> result;
-        std::function<void(T)> continuation;
-        std::weak_ptr<FrameThreadQueue> queue;
-    };
-
 public:
     explicit ServiceTask(std::weak_ptr<FrameThreadQueue> queue) : state_(std::make_shared<State>()) {
         state_->queue = std::move(queue);
@@ -54,6 +47,12 @@ public:
     }
 
 private:
+    struct State {
+        std::mutex mutex;
+        std::optional<T> result;
+        std::function<void(T)> continuation;
+        std::weak_ptr<FrameThreadQueue> queue;
+    };
     void Hand(std::function<void(T)> next, T result) const {
         if (auto queue = state_->queue.lock()) queue->Post([next = std::move(next), result] { next(result); });
     }

@@ -5,6 +5,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
 
 namespace platform {
 
@@ -86,11 +87,22 @@ Rect Canvas::ScreenRect(const Transform& t, Vec2 screen) {
         Vec3 b = cam->WorldToScreenPoint({w.xMax(), w.yMax(), 0});
         return {a.x, a.y, b.x - a.x, b.y - a.y};
     }
+    if (FillsWindow(t)) return {0, 0, screen.x, screen.y};
     FitToScreen(screen);
     float s = ScaleFactor(screen);
     Rect r = t.canvasRect();
     Rect area = ScreenArea(screen);
     return {area.x + r.x * s, area.y + r.y * s, r.width * s, r.height * s};
+}
+
+bool Canvas::FillsWindow(const Transform& t) const {
+    if (!keepAspect || isWorldSpace() || t.parent() != &transform()) return false;
+    if (t.anchorMin != Vec2{0, 0} || t.anchorMax != Vec2{1, 1} || t.sizeDelta != Vec2{0, 0} ||
+        t.anchoredPosition != Vec2{0, 0})
+        return false;
+    const Image* image = t.object().GetComponent<Image>();
+    if (!image || !image->enabled() || image->type != Image::Type::Simple) return false;
+    return !image->sprite || image->aspectMode == Image::AspectMode::Envelope;
 }
 
 }  // namespace platform

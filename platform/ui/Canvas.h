@@ -39,6 +39,11 @@ public:
     void FitToScreen(Vec2 screen);
     // Screen rectangle (pixels, lower-left origin) of a transform under this canvas.
     Rect ScreenRect(const Transform& t, Vec2 screen);
+    // Whether t is a layer over the whole window rather than the canvas's rectangle: on a
+    // canvas of fixed shape, a child stretched over the canvas whose image is a backdrop
+    // picture (Envelope) or a plain colour (a dialog's dimming cover). Such a layer is drawn,
+    // measured and hit over the whole window, margins included.
+    bool FillsWindow(const Transform& t) const;
     // World rectangle (world units, lower-left corner) of a transform under this world-space canvas.
     Rect WorldRect(const Transform& t) const;
 

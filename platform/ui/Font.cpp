@@ -21,23 +21,18 @@ struct FontData {
 };
 }  // namespace
 
-bool Font::LoadFrom(std::string& error) {
-    auto text = ReadContent(error, files::kMaxTextResourceBytes);
-    if (!text) return false;
+Status Font::LoadFrom() {
+    auto text = ReadContent(files::kMaxTextResourceBytes);
+    if (!text) return Status::FailAs(text);
     auto r = json::FromJson<FontData>(*text);
-    if (!r.value || r.value->family.empty()) {
-        error = "not a font description" + (r.error.empty() ? "" : " (" + r.error + ")");
-        return false;
-    }
-    family = r.value->family;
-    style = r.value->style;
-    if (r.value->lineHeight < 0) {
-        error = "a font's lineHeight is 0 (the face's own) or more";
-        return false;
-    }
-    lineHeight = r.value->lineHeight;
-    tracking = r.value->tracking;
-    return true;
+    if (!r || r->family.empty())
+        return Status::Fail("not a font description" + (r.ok() || r.notFound() ? "" : " (" + r.error() + ")"));
+    family = r->family;
+    style = r->style;
+    if (r->lineHeight < 0) return Status::Fail("a font's lineHeight is 0 (the face's own) or more");
+    lineHeight = r->lineHeight;
+    tracking = r->tracking;
+    return {};
 }
 
 }  // namespace platform

@@ -15,7 +15,7 @@ struct Font : Asset {
     // Added to every text's character spacing, in hundredths of an em: with lineHeight, it lets
     // two assets of one face set texts alike although their texts' spacings differ.
     float tracking = 0;
-    bool LoadFrom(std::string& error);
+    Status LoadFrom();
 };
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
-#include "platform/services/CustomException.h"
+#include "platform/core/CustomException.h"
 
 namespace platform {
 
@@ -46,7 +46,7 @@ Routine Slide(SlideMoves moves, std::function<void(bool arrived)> then) {
     };
     float t = 0;
     for (;;) {
-        t += Engine::Current().time.deltaTime;
+        t += Engine::Current().time().deltaTime;
         place(SlideProgress(t));
         co_await NextFrame();
         if (anyGone()) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
+#include "platform/core/Events.h"
 #include "platform/ui/Canvas.h"
 
 namespace platform {

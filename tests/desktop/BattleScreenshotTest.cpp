@@ -56,8 +56,8 @@ TEST(BattleScreenshot, TheFirstStageWithUnitsDeployedIsDrawn) {
         desktop.screenshotFrames = kShotFrame;
         desktop.vsync = false;
         App app(options, MakeDesktopBackend(desktop));
-        std::string error;
-        ASSERT_TRUE(app.Boot("Main", error)) << error;
+        platform::Status booted = app.Boot("Main");
+        ASSERT_TRUE(booted) << booted.error();
         app.Step();
         ASSERT_TRUE(GameManager::Instance && GameManager::Instance->saveData);
         GameManager::Instance->saveData->violetCrystal = 2000;
@@ -66,7 +66,7 @@ TEST(BattleScreenshot, TheFirstStageWithUnitsDeployedIsDrawn) {
         app.Step();
         app.Step();
         ASSERT_EQ(app.engine().activeScene().name(), "Stage_1");
-        auto* cm = app.engine().FindObjectOfType<CombatManager>();
+        auto* cm = app.engine().world().FindObjectOfType<CombatManager>();
         GridManager* grid = GridManager::Instance.get();
         ASSERT_TRUE(cm && grid);
         // Three clubs down the right-hand column, a sky tank and a rifle.
@@ -76,9 +76,9 @@ TEST(BattleScreenshot, TheFirstStageWithUnitsDeployedIsDrawn) {
         cm->SelectUnit("robot_purple_rifle", cm->RobotPurpleRifle.get());
         grid->SpawnUnit();
         ASSERT_EQ(cm->combatInfo.allies.size(), 5u);
-        while (!app.engine().quitRequested() && app.engine().time.frameCount < kShotFrame + 5) app.Step();
+        while (!app.engine().quitRequested() && app.engine().time().frameCount < kShotFrame + 5) app.Step();
         // A machine without a sound device says so; nothing else may be reported.
-        for (const auto& r : app.engine().crashReporter.reports())
+        for (const auto& r : app.engine().crashReporter().reports())
             EXPECT_EQ(r.message.rfind("audio:", 0), 0u) << r.message;
     }
     Shot pic(shot);
@@ -145,8 +145,8 @@ TEST(BattleScreenshot, MidFightUnitsBarsAndEffectsAreDrawn) {
         desktop.screenshotFrames = 3;
         desktop.vsync = false;
         App app(options, MakeDesktopBackend(desktop));
-        std::string error;
-        ASSERT_TRUE(app.Boot("Main", error)) << error;
+        platform::Status booted = app.Boot("Main");
+        ASSERT_TRUE(booted) << booted.error();
         Engine& engine = app.engine();
         auto frame = [&] { engine.Frame(1.0f / 60.0f); };
         frame();
@@ -156,7 +156,7 @@ TEST(BattleScreenshot, MidFightUnitsBarsAndEffectsAreDrawn) {
         engine.LoadScene("Stage_4");
         frame();
         frame();
-        auto* cm = engine.FindObjectOfType<CombatManager>();
+        auto* cm = engine.world().FindObjectOfType<CombatManager>();
         GridManager* grid = GridManager::Instance.get();
         ASSERT_TRUE(cm && grid && ProjectilePool::Instance);
         const std::pair<const char*, Image*> squad[] = {
@@ -216,7 +216,7 @@ TEST(BattleScreenshot, MidFightUnitsBarsAndEffectsAreDrawn) {
             app.backend().EndFrame(engine);
         }
         EXPECT_TRUE(engine.quitRequested()) << "the third shown frame is saved";
-        for (const auto& r : engine.crashReporter.reports()) EXPECT_EQ(r.message.rfind("audio:", 0), 0u) << r.message;
+        for (const auto& r : engine.crashReporter().reports()) EXPECT_EQ(r.message.rfind("audio:", 0), 0u) << r.message;
     }
     Shot pic(shot);
     ASSERT_TRUE(pic.ok()) << "no screenshot at " << shot;

@@ -67,10 +67,10 @@ protected:
         desktop.screenshotFrames = screenshotFrame;
         desktop.vsync = false;
         app_ = std::make_unique<App>(options, MakeDesktopBackend(desktop));
-        std::string error;
-        ASSERT_TRUE(app_->Boot("DesktopFixture", error)) << error;
+        platform::Status booted = app_->Boot("DesktopFixture");
+        ASSERT_TRUE(booted) << booted.error();
     }
-    Object* Find(const std::string& path) { return app_->engine().FindPath(path); }
+    Object* Find(const std::string& path) { return app_->engine().world().FindPath(path); }
     fs::path shot() const { return dir_ / "shot.png"; }
 
     // Sends a mouse button event to the window, at a point with a lower-left origin.
@@ -99,7 +99,7 @@ TEST_F(DesktopWindow, FrameShowsSpritesAndInterfaceWhereTheyBelong) {
     Find("Flash")->GetComponent<SpriteRenderer>()->SetPropertyBlock(flash);
     EXPECT_EQ(app_->Run(10), 0);
     EXPECT_TRUE(app_->engine().quitRequested());  // the screenshot ends the run
-    EXPECT_EQ(app_->engine().time.frameCount, 3);
+    EXPECT_EQ(app_->engine().time().frameCount, 3);
     Picture pic(shot());
     ASSERT_TRUE(pic.ok()) << "no screenshot at " << shot();
     ASSERT_EQ(pic.width(), 1280);
@@ -232,9 +232,9 @@ TEST(DesktopBackend, WithoutADisplayOpenFailsAndSaysSo) {
         options.dataDir = data;
         options.resourcesDir = vf::testing::FixtureResources() / "desktop";
         App app(options, MakeDesktopBackend(""));
-        std::string error;
-        EXPECT_FALSE(app.Boot("DesktopFixture", error));
-        EXPECT_EQ(error.rfind("no display: ", 0), 0u) << error;
+        platform::Status booted = app.Boot("DesktopFixture");
+        EXPECT_FALSE(booted);
+        EXPECT_EQ(booted.error().rfind("no display: ", 0), 0u) << booted.error();
     }
     fs::remove_all(data);
     if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);

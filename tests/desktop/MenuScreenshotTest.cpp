@@ -56,7 +56,7 @@ void WriteProgress(const fs::path& data, const std::string& lang, const std::str
     save.kills_robot_purple_club = 31;
     save.deployed_tank_sky = 6;
     save.kills_tank_sky = 44;
-    files::WriteAllAtomic(data / "save.json", json::ToJson(save));
+    (void)files::WriteAllAtomic(data / "save.json", json::ToJson(save));
     SaveData done = save;
     done.difficulty = 2;
     done.clearedStages.push_back("Stage_21");
@@ -64,7 +64,7 @@ void WriteProgress(const fs::path& data, const std::string& lang, const std::str
     done.deployed_robot_sky_fist = 120;
     done.lost_robot_sky_fist = 87;
     done.kills_robot_sky_fist = 1432;
-    files::WriteAllAtomic(data / "cleared_1.json", json::ToJson(done));
+    (void)files::WriteAllAtomic(data / "cleared_1.json", json::ToJson(done));
 }
 
 // The renderer of the game's window, found by the window's id.
@@ -98,18 +98,18 @@ protected:
         DesktopOptions desktop;
         desktop.vsync = false;
         app_ = std::make_unique<App>(options, MakeDesktopBackend(desktop));
-        std::string error;
-        ASSERT_TRUE(app_->Boot("Main", error)) << error;
+        platform::Status booted = app_->Boot("Main");
+        ASSERT_TRUE(booted) << booted.error();
         // Frames of a fixed length; only the ones that are saved are drawn.
-        draw_ = std::move(engine().renderHook);
-        engine().renderHook = nullptr;
+        draw_ = engine().renderHook();
+        engine().SetRenderHook(nullptr);
         engine().Frame(1.0f / 60);
     }
     Engine& engine() { return app_->engine(); }
 
     // A press and release on the object, then time for the slide it starts.
     void Click(const std::string& path) {
-        Object* target = engine().FindPath(path);
+        Object* target = engine().world().FindPath(path);
         ASSERT_TRUE(target && target->activeInHierarchy()) << path;
         Rect r;
         ASSERT_TRUE(ScreenRectOf(engine(), *target, r)) << path;
@@ -121,7 +121,7 @@ protected:
 
     // A drag across an object, in steps, as a finger scrolls a list.
     void Drag(const std::string& path, Vec2 by) {
-        Object* target = engine().FindPath(path);
+        Object* target = engine().world().FindPath(path);
         ASSERT_TRUE(target) << path;
         Rect r;
         ASSERT_TRUE(ScreenRectOf(engine(), *target, r)) << path;
@@ -138,9 +138,9 @@ protected:
 
     // Draws one frame and reads it back (none when it cannot be read).
     SDL_Surface* Draw() {
-        engine().renderHook = draw_;
+        engine().SetRenderHook(draw_);
         engine().Frame(1.0f / 60);
-        engine().renderHook = nullptr;
+        engine().SetRenderHook(nullptr);
         return vf::testing::ReadBack(GameRenderer());
     }
 
@@ -202,12 +202,12 @@ TEST_F(MenuScreens, MainMapUpgradesRecordsSettingsAndStoryInEveryLanguage) {
         Shoot("story_end");
         Click("Canvas/StoryPanel/CloseButton");
         // The developer button is shown only for this press.
-        Object* dev = engine().FindPath("Canvas/DevButton_language");
+        Object* dev = engine().world().FindPath("Canvas/DevButton_language");
         dev->SetActive(true);
         Click("Canvas/DevButton_language");
         dev->SetActive(false);
     }
-    for (const CrashReport& report : engine().crashReporter.reports())
+    for (const CrashReport& report : engine().crashReporter().reports())
         EXPECT_EQ(report.message.rfind("audio:", 0), 0u) << report.message;
 }
 
@@ -244,7 +244,7 @@ TEST_F(MenuScreens, LinesOfALabelNeverRunIntoEachOther) {
     Start("fra", "eng");
     ASSERT_FALSE(HasFatalFailure());
     GameManager& gm = *GameManager::Instance;
-    Object* board = Object::Create("LineProbe", &engine().FindPath("Canvas")->transform());
+    Object* board = Object::Create("LineProbe", &engine().world().FindPath("Canvas")->transform());
     board->transform().isRect = true;
     board->transform().sizeDelta = {1200, 600};
     board->AddComponent<Image>()->color = {0, 0, 0, 1};

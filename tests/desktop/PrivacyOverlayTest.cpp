@@ -65,8 +65,8 @@ TEST(DesktopPrivacyOverlay, DrawnOnTopOfTheSceneAndClosedByAClickOnItsButton) {
         desktop.screenshotFrames = 2;
         desktop.vsync = false;
         App app(options, MakeDesktopBackend(desktop));
-        std::string error;
-        ASSERT_TRUE(app.Boot("DesktopFixture", error)) << error;
+        platform::Status booted = app.Boot("DesktopFixture");
+        ASSERT_TRUE(booted) << booted.error();
         Services::Consent().OpenPrivacyOptionsForm([&](std::optional<ServiceError> e) { answers += e ? 100 : 1; });
         app.Step();
         app.Step();  // drawn and saved
@@ -85,7 +85,7 @@ TEST(DesktopPrivacyOverlay, DrawnOnTopOfTheSceneAndClosedByAClickOnItsButton) {
         app.Step();
         EXPECT_EQ(answers, 1);
         EXPECT_FALSE(Services::Consent().privacyOptionsFormOpen());
-        EXPECT_EQ(app.engine().FindPath(PrivacyOptionsOverlay::kRootName), nullptr);
+        EXPECT_EQ(app.engine().world().FindPath(PrivacyOptionsOverlay::kRootName), nullptr);
     }
     fs::remove_all(dir);
 }

@@ -1,9 +1,11 @@
 // Every screen of the game in windows of every shape, from the smallest the window allows to
-// large ones and from 4:3 to 21:9, in Korean, English and French. On each screen the layout's
+// large ones and from 4:3 to 21:9, in all six languages. On each screen the layout's
 // rectangles are checked (what is shown lies inside the window and its texts fit their
 // rectangles, the buttons of different panels neither overlap nor hide each other, pictures
-// keep their proportions), texts are measured for contrast against what they are drawn on,
-// and pictures are left in build/screenshots/shape_<aspect>_<lang>_<screen>.png for a look.
+// keep their proportions, dialogs are about as big as their texts, the enemy card hides
+// neither Advance and Retreat nor the enemy it shows), texts are measured for contrast
+// against what they are drawn on, and pictures are left in
+// build/screenshots/shape_<aspect>_<lang>_<screen>.png for a look.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -119,8 +121,8 @@ protected:
         desktop.vsync = false;
         desktop.spriteCache = VF_SPRITE_CACHE;
         app_ = std::make_unique<App>(options, MakeDesktopBackend(desktop));
-        std::string error;
-        ASSERT_TRUE(app_->Boot("Main", error)) << error;
+        platform::Status booted = app_->Boot("Main");
+        ASSERT_TRUE(booted) << booted.error();
         lang_ = lang;
         SDL_Window* window = GameWindow();
         ASSERT_TRUE(window);
@@ -148,7 +150,7 @@ protected:
     }
 
     void Click(const std::string& path) {
-        Object* target = engine().FindPath(path);
+        Object* target = engine().world().FindPath(path);
         ASSERT_TRUE(target && target->activeInHierarchy()) << path;
         Rect r;
         ASSERT_TRUE(ScreenRectOf(engine(), *target, r)) << path;
@@ -189,7 +191,7 @@ protected:
     std::vector<Shown> ShownObjects() {
         std::vector<Shown> out;
         std::vector<Canvas*> canvases;
-        engine().FindObjectsOfType(canvases, false);
+        engine().world().FindObjectsOfType(canvases, false);
         const Vec2 screen = engine().screenSize();
         const Rect window{0, 0, screen.x, screen.y};
         for (Canvas* c : canvases) {
@@ -248,6 +250,7 @@ protected:
                                                             !s.masked && s.object->GetComponent<Graphic>())
                 buttons.push_back(&s);
         }
+        CheckDialogsFitTheirTexts(shown);
         // A side panel opened over the menu is a drawer: what lies wholly under it waits there.
         std::erase_if(buttons, [&](const Shown* b) {
             for (const Shown& s : shown)
@@ -267,6 +270,88 @@ protected:
                     EXPECT_FALSE(Overlap(b->rect, other->rect))
                         << path << " " << Describe(b->rect) << " overlaps " << PathOf(*other->object) << " "
                         << Describe(other->rect);
+                }
+        }
+    }
+
+    // A dialog is about as big as its text: its text box leaves at most a line or two free
+    // beside and below the text, unless the whole dialog is already a small one.
+    void CheckDialogsFitTheirTexts(const std::vector<Shown>& shown) {
+        const Vec2 screen = engine().screenSize();
+        for (const Shown& s : shown) {
+            const std::string name = s.object->name.str();
+            if (name != "ConfirmContent" && name != "NotificationContent") continue;
+            auto* t = s.object->GetComponent<Text>();
+            if (!t || t->PlainText().empty()) continue;
+            const float scale = s.canvas->ScaleFactor(screen);
+            const Rect dialog = s.canvas->ScreenRect(*s.object->transform().parent(), screen);
+            const Vec2 size = texts_->Extent(*t, s.rect.width, scale);
+            const float em = t->fontSize * scale;
+            const std::string what = PathOf(*s.object) + " \"" + t->PlainText().substr(0, 40) + "\"";
+            if (dialog.width > kSmallDialog.x * scale) {
+                EXPECT_LE(s.rect.width - size.x, 2 * em) << what << ": a box " << s.rect.width << " wide around lines "
+                                                         << size.x << " wide";
+            }
+            if (dialog.height > kSmallDialog.y * scale) {
+                EXPECT_LE(s.rect.height - size.y, 2 * em) << what << ": a box " << s.rect.height << " tall around lines "
+                                                          << size.y << " tall";
+            }
+        }
+    }
+    static constexpr Vec2 kSmallDialog{960, 460};  // canvas units
+
+    // Presses on the living enemy nearest the top of the window (where the card opens) and
+    // follows the card frame by frame until it stands; returns where the press was.
+    Vec2 OpenEnemyCard(CombatManager& cm) {
+        Camera* cam = Camera::main();
+        auto screenOf = [cam](Unit* u) {
+            Vec3 p = cam->WorldToScreenPoint(u->transform().position());
+            return Vec2{p.x, p.y};
+        };
+        Unit* chosen = nullptr;
+        for (const auto& ref : cm.combatInfo.enemies)
+            if (Unit* u = ref.get(); u && !u->unitStat.is_dead && (!chosen || screenOf(u).y > screenOf(chosen).y))
+                chosen = u;
+        if (!chosen) {
+            ADD_FAILURE() << "no living enemy";
+            return {};
+        }
+        const Vec2 at = screenOf(chosen);
+        InputOf(engine()).QueuePointer(PointerEventKind::Down, at);
+        InputOf(engine()).QueuePointer(PointerEventKind::Up, at);
+        Object* card = engine().world().FindPath("Canvas/UnitInfoPanel");
+        for (int i = 0; i < 20; ++i) {
+            engine().Frame(0.05f);
+            CheckMenuUncovered();
+        }
+        Frames(1);
+        EXPECT_EQ(cm.selectedUnit.get(), chosen) << "the press did not reach the enemy";
+        Rect cardRect;
+        EXPECT_TRUE(card && ScreenRectOf(engine(), *card, cardRect));
+        const Vec2 now = screenOf(chosen);
+        EXPECT_FALSE(cardRect.Contains(now)) << "the card " << Describe(cardRect) << " hides the enemy it shows at ("
+                                             << now.x << ", " << now.y << ")";
+        return at;
+    }
+    // Advance and Retreat, wherever they show (inside the interface's rectangle), are not under
+    // another panel.
+    void CheckMenuUncovered() {
+        Object* root = engine().world().FindPath("Canvas");
+        Canvas* canvas = root ? root->GetComponent<Canvas>() : nullptr;
+        ASSERT_TRUE(canvas);
+        const Rect area = canvas->ScreenArea(engine().screenSize());
+        for (const char* path : {"Canvas/MenuPanel/AdvanceButton", "Canvas/MenuPanel/RetreatButton"}) {
+            Object* b = engine().world().FindPath(path);
+            Rect r;
+            if (!b || !b->activeInHierarchy() || !ScreenRectOf(engine(), *b, r)) continue;
+            for (float fx : {0.1f, 0.5f, 0.9f})
+                for (float fy : {0.1f, 0.5f, 0.9f}) {
+                    Vec2 p{r.x + r.width * fx, r.y + r.height * fy};
+                    if (!area.Contains(p)) continue;
+                    Object* hit = HitTest(engine(), p).object;
+                    bool own = hit && hit->transform().IsChildOf(b->transform().parent());
+                    EXPECT_TRUE(own) << path << " is covered at (" << p.x << ", " << p.y << ") by "
+                                     << (hit ? PathOf(*hit) : "nothing");
                 }
         }
     }
@@ -408,16 +493,25 @@ TEST_P(WindowShapesIn, EveryBattleScreen) {
     engine().LoadScene("Stage_1");
     Wait(0.5f);
     ASSERT_EQ(engine().activeScene().name(), "Stage_1");
-    auto* cm = engine().FindObjectOfType<CombatManager>();
+    auto* cm = engine().world().FindObjectOfType<CombatManager>();
     ASSERT_TRUE(cm && GridManager::Instance);
     Screen("deployment");
     for (int i = 0; i < 3; ++i) GridManager::Instance->SpawnUnit();
     Wait(0.3f);
-    // The enemy card, opened as a player does: a press on an enemy.
+    // The enemy card, opened as a player does: a press on an enemy, in the windows of every
+    // shape. While it slides in and the menu slides out, and once it is open, Advance and
+    // Retreat are never hidden under it, and it never hides the enemy it shows.
     ASSERT_FALSE(cm->combatInfo.enemies.empty());
-    Camera* cam = Camera::main();
-    Vec3 at = cam->WorldToScreenPoint(cm->combatInfo.enemies.front()->transform().position());
-    Press({at.x, at.y});
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        Resize(shape);
+        ASSERT_FALSE(HasFatalFailure());
+        OpenEnemyCard(*cm);
+        Click("Canvas/UnitInfoPanel/CloseButton");
+        if (HasFatalFailure()) return;
+    }
+    Resize(kShapes[0]);
+    OpenEnemyCard(*cm);
     Screen("enemy_card");
     Click("Canvas/UnitInfoPanel/CloseButton");
     Click("Canvas/MenuPanel/RetreatButton");
@@ -426,13 +520,13 @@ TEST_P(WindowShapesIn, EveryBattleScreen) {
     Click("Canvas/MenuPanel/AdvanceButton");
     Wait(1.0f);
     Screen("fight");
-    Press({at.x, at.y});
+    OpenEnemyCard(*cm);
     Screen("fight_enemy_card");
     cm->OpenResultsPanel(true);
     Wait(1.0f);
     Screen("results");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WindowShapesIn, ::testing::Values("kor", "eng", "fra"));
+INSTANTIATE_TEST_SUITE_P(Languages, WindowShapesIn, ::testing::Values("kor", "eng", "fra", "ger", "spa", "ita"));
 
 }  // namespace

@@ -40,8 +40,8 @@ TEST(WorldSpaceDrawing, AFilledBarShowsWhereItsWorldPositionIs) {
         desktop.screenshotFrames = 3;
         desktop.vsync = false;
         App app(options, MakeDesktopBackend(desktop));
-        std::string error;
-        ASSERT_TRUE(app.Boot("WorldSpaceFixture", error)) << error;
+        platform::Status booted = app.Boot("WorldSpaceFixture");
+        ASSERT_TRUE(booted) << booted.error();
         app.Run(10);
     }
     vf::testing::Picture pic(shot);

@@ -51,7 +51,7 @@ public:
         a->Play(a->currentStateName(), 0, 0);
         a->Evaluate(0);
     }
-    void Record(const char* name) { log.push_back({name, engine().time.frameCount}); }
+    void Record(const char* name) { log.push_back({name, engine().time().frameCount}); }
     template <const char* Name>
     void Logged() { Record(Name); }
     void Release() {
@@ -95,7 +95,7 @@ HarnessOptions AnimationScene(float frameDelta = 1.0f / 60) {
     return o;
 }
 
-const Sprite* Frame(Harness& h, int i) { return h.engine().resources.Load<Sprite>("Sprites/Anim/f" + std::to_string(i)); }
+const Sprite* Frame(Harness& h, int i) { return *h.engine().resources().Load<Sprite>("Sprites/Anim/f" + std::to_string(i)); }
 
 TEST(AnimationEvents, FireOnceEachInOrderOverLongFramesAndLoopWraps) {
     // The looping clip lasts 3/7 s; its events (Zero at 0, A, B, C, Wrap at the very end) are
@@ -154,7 +154,7 @@ TEST(AnimationEvents, NoneFireAfterTheObjectIsSwitchedOffAndActivationRestartsTh
     // reached, and each event fires once again in its own frame.
     probe->log.clear();
     h.SetFrameDelta(0.03f);
-    int64_t f = h.engine().time.frameCount;
+    int64_t f = h.engine().time().frameCount;
     effect->SetActive(true);
     EXPECT_EQ(sr->sprite, Frame(h, 0));
     EXPECT_FLOAT_EQ(anim->normalizedTime(), 0);
@@ -384,17 +384,18 @@ TEST(AnimationData, BadControllersAndClipsAreRefusedWithTheFileNamed) {
         res.Write("Animations/c.json", c.controller);
         if (!c.clip.empty()) res.Write("Animations/Clips/c.json", c.clip);
         Resources resources(res.root());
-        EXPECT_EQ(resources.Load<AnimatorController>("Animations/c"), nullptr);
-        for (const std::string& e : c.expected) EXPECT_NE(resources.lastError().find(e), std::string::npos) << resources.lastError();
+        auto loaded = resources.Load<AnimatorController>("Animations/c");
+        EXPECT_FALSE(loaded);
+        for (const std::string& e : c.expected) EXPECT_NE(loaded.error().find(e), std::string::npos) << loaded.error();
     }
 
     // Good data loads, frames and all.
     TempResources res;
     res.Write("Animations/c.json", controller(R"({ "name": "Idle", "clip": "Animations/Clips/good", "when": { "status": 0 } })"));
     Resources resources(res.root());
-    const AnimatorController* good = resources.Load<AnimatorController>("Animations/c");
-    ASSERT_NE(good, nullptr) << resources.lastError();
-    EXPECT_EQ(good->states[0].clip->frames.at(0), resources.Load<Sprite>("Sprites/s"));
+    auto good = resources.Load<AnimatorController>("Animations/c");
+    ASSERT_TRUE(good) << good.error();
+    EXPECT_EQ(good->states[0].clip->frames.at(0), *resources.Load<Sprite>("Sprites/s"));
 }
 
 TEST(AnimationData, ATemplateWithABrokenControllerIsReportedAndTheGameGoesOn) {
@@ -410,7 +411,7 @@ TEST(AnimationData, ATemplateWithABrokenControllerIsReportedAndTheGameGoesOn) {
     o.scene = "Empty";
     Harness h(o);
     ASSERT_TRUE(h.booted()) << h.bootError();
-    const Template* tmpl = h.engine().resources.Load<Template>("Prefabs/effect");
+    const Template* tmpl = *h.engine().resources().Load<Template>("Prefabs/effect");
     ASSERT_NE(tmpl, nullptr);
     EXPECT_EQ(Object::Instantiate(*tmpl), nullptr);
     ASSERT_EQ(h.crashReports().size(), 1u);
@@ -419,7 +420,7 @@ TEST(AnimationData, ATemplateWithABrokenControllerIsReportedAndTheGameGoesOn) {
                              "resources/Animations/Clips/c.json", "\"frameRate\""})
         EXPECT_NE(m.find(part), std::string::npos) << part << " in: " << m;
     h.Step(3);
-    EXPECT_EQ(h.engine().time.frameCount, 3);
+    EXPECT_EQ(h.engine().time().frameCount, 3);
 }
 
 }  // namespace

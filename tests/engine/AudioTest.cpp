@@ -136,14 +136,14 @@ TEST(AudioOutput, WithoutADeviceTheGameRunsSilentAfterOneReport) {
     // Makes OpenAL find no output on any machine, not just on those without a sound card.
     setenv("ALSOFT_DRIVERS", "vf-no-such-driver", 1);
     Harness h;
-    InstallAudio(h.engine(), true);
+    AudioSystem::Of(h.engine()).OpenDevice();
     AudioSystem& audio = AudioSystem::Of(h.engine());
     EXPECT_FALSE(audio.hasDevice());
     ASSERT_EQ(h.CountReports("audio"), 1);
     EXPECT_EQ(h.crashReports().size(), 1u);
     EXPECT_FALSE(h.crashReports()[0].fatal);
 
-    InstallAudio(h.engine(), true);
+    AudioSystem::Of(h.engine()).OpenDevice();
     AudioListener::SetVolume(1.5f);
     EXPECT_EQ(AudioListener::volume(), 1.0f);
     AudioSource* s = MakeSource("sound/click");
@@ -194,13 +194,13 @@ float PeakHeardAtMasterVolume(float masterVolume) {
     Harness scratch;
     auto out = scratch.dataDir() / "out.wav";
     auto conf = scratch.dataDir() / "alsoft.conf";
-    files::WriteAllAtomic(conf, "[general]\ndrivers = wave\n[wave]\nfile = " + out.string() + "\n");
+    (void)files::WriteAllAtomic(conf, "[general]\ndrivers = wave\n[wave]\nfile = " + out.string() + "\n");
     setenv("ALSOFT_CONF", conf.c_str(), 1);
     setenv("ALSOFT_DRIVERS", "wave", 1);
     bool opened = false;
     {
         Harness player;
-        InstallAudio(player.engine(), true);
+        AudioSystem::Of(player.engine()).OpenDevice();
         opened = AudioSystem::Of(player.engine()).hasDevice();
         AudioListener::SetVolume(masterVolume);
         AudioSource* music = MakeSource("sound/bgm_main", 0, true);

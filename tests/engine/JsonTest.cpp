@@ -43,8 +43,8 @@ TEST(JsonRecords, WritesMembersInDeclarationOrderPrettyPrinted) {
               "    \"list\": [\n        1,\n        2\n    ],\n    \"words\": [\n        \"a\"\n    ],\n"
               "    \"inner\": {\n        \"level\": 7\n    }\n}");
     auto back = json::FromJson<Sample>(text);
-    ASSERT_TRUE(back.value);
-    EXPECT_EQ(json::ToJson(*back.value), text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(json::ToJson(*back), text);
 }
 
 struct ReadCase {
@@ -61,11 +61,11 @@ class JsonReading : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(JsonReading, FollowsTheReadingRules) {
     const ReadCase& c = GetParam();
     auto r = json::FromJson<Sample>(c.text);
-    EXPECT_EQ(r.value.has_value(), c.hasRecord) << r.error;
-    EXPECT_EQ(!r.ok(), c.isError) << r.error;
-    if (r.value) {
-        EXPECT_EQ(r.value->count, c.count);
-        EXPECT_EQ(r.value->name, c.nameField);
+    EXPECT_EQ(r.ok(), c.hasRecord) << r.error();
+    EXPECT_EQ(!r.ok() && !r.notFound(), c.isError) << r.error();
+    if (r) {
+        EXPECT_EQ(r->count, c.count);
+        EXPECT_EQ(r->name, c.nameField);
     }
 }
 
@@ -99,12 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JsonRecords, NestedAndListMembersReadBack) {
     auto r = json::FromJson<Sample>(R"({"list": [], "words": ["p", "q"], "inner": {"level": 2}, "flag": true, "ratio": 2})");
-    ASSERT_TRUE(r.value) << r.error;
-    EXPECT_TRUE(r.value->list.empty());
-    EXPECT_EQ(r.value->words, (std::vector<std::string>{"p", "q"}));
-    EXPECT_EQ(r.value->inner.level, 2);
-    EXPECT_TRUE(r.value->flag);
-    EXPECT_FLOAT_EQ(r.value->ratio, 2.0f);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_TRUE(r->list.empty());
+    EXPECT_EQ(r->words, (std::vector<std::string>{"p", "q"}));
+    EXPECT_EQ(r->inner.level, 2);
+    EXPECT_TRUE(r->flag);
+    EXPECT_FLOAT_EQ(r->ratio, 2.0f);
 }
 
 // Deeper nesting than the limit is refused before any value is built; brackets in strings do
@@ -124,8 +124,9 @@ TEST(JsonParse, NestingIsLimited) {
     };
     for (const auto& c : cases) {
         Json j;
-        std::string error;
-        EXPECT_EQ(json::Parse(c.text, j, error), c.parses) << c.text.substr(0, 40) << " " << error;
+        Status parsed = json::Parse(c.text, j);
+        const std::string& error = parsed.error();
+        EXPECT_EQ(parsed.ok(), c.parses) << c.text.substr(0, 40) << " " << error;
         if (!c.parses) {
             EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
         }
@@ -145,8 +146,9 @@ TEST(JsonParse, ErrorsArePrintableWhateverTheBytes) {
     };
     for (const auto& text : cases) {
         Json j;
-        std::string error;
-        ASSERT_FALSE(json::Parse(text, j, error));
+        Status parsed = json::Parse(text, j);
+        ASSERT_FALSE(parsed);
+        const std::string& error = parsed.error();
         EXPECT_NO_THROW((void)Json(error).dump()) << json::Printable(error);
         EXPECT_LT(error.size(), 1000u);
     }
@@ -156,7 +158,7 @@ TEST(JsonParse, ErrorsArePrintableWhateverTheBytes) {
 
 TEST(JsonRecords, ErrorNamesTheMember) {
     auto r = json::FromJson<Sample>(R"({"inner": {"level": "high"}})");
-    EXPECT_NE(r.error.find("inner.level"), std::string::npos) << r.error;
+    EXPECT_NE(r.error().find("inner.level"), std::string::npos) << r.error();
 }
 
 }  // namespace

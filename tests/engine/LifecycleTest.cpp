@@ -74,7 +74,7 @@ TEST_F(Lifecycle, KeptObjectSurvivesALoadAndItsSecondCopyRemovesItselfBeforeStar
     EXPECT_EQ(Count("new.Start"), 1);
 
     std::vector<Probe*> probes;
-    h.engine().FindObjectsOfType(probes, true);
+    h.engine().world().FindObjectsOfType(probes, true);
     ASSERT_EQ(probes.size(), 2u) << "the kept object and the newcomer";
     EXPECT_EQ(h.Get<Probe>("Keeper"), keeper);
     EXPECT_TRUE(h.engine().IsPersistent(&keeper->object()));
@@ -229,7 +229,7 @@ TEST(Routines, EndWithTheirObjectOrWhenStopped) {
     EXPECT_FALSE(destroyed.IsRunning());
     // It still ran in the frame of the Destroy call, but not after the object went.
     EXPECT_EQ(std::count(log.begin(), log.end(), "step 3"), 0);
-    EXPECT_EQ(h.engine().runningRoutineCount(), 0u);
+    EXPECT_EQ(h.engine().routines().runningCount(), 0u);
 }
 
 TEST(Routines, AnExceptionInARoutineIsReportedAndTheFrameGoesOn) {
@@ -245,7 +245,7 @@ TEST(Routines, AnExceptionInARoutineIsReportedAndTheFrameGoesOn) {
     t->StartCoroutine(t->Fail());
     h.Step(2);
     EXPECT_EQ(h.CountReports("boom"), 1);
-    EXPECT_EQ(h.engine().runningRoutineCount(), 0u);
+    EXPECT_EQ(h.engine().routines().runningCount(), 0u);
 }
 
 }  // namespace

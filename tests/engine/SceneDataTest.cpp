@@ -5,6 +5,8 @@
 
 #include "Probe.h"
 #include "harness/Harness.h"
+#include "platform/EntryPoints.h"
+#include "platform/io/Template.h"
 #include "platform/render/SpriteRenderer.h"
 
 using namespace platform;
@@ -36,7 +38,7 @@ TEST_P(BrokenScene, FailsWithAMessageNamingTheFileAndTheObject) {
     EXPECT_FALSE(h.Boot("Broken"));
     EXPECT_NE(h.bootError().find(".json"), std::string::npos) << h.bootError();
     EXPECT_NE(h.bootError().find(c.mentions), std::string::npos) << h.bootError();
-    EXPECT_TRUE(h.engine().objects().empty()) << "nothing of a broken scene is left behind";
+    EXPECT_TRUE(h.engine().world().objects().empty()) << "nothing of a broken scene is left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,6 +101,45 @@ TEST(SceneData, TemplateInstanceOverridesAndFieldValues) {
     ASSERT_NE(h.Find("Crate"), nullptr);
     EXPECT_FALSE(h.Find("Crate")->activeSelf());
     EXPECT_EQ(Object::FindWithTag("Enemy"), &left->object()) << "tag lookups skip inactive objects";
+}
+
+// Game code reads a template's set-up values before placing it: the root's component of the
+// asked type only, nothing built, a reference left alone, a value of the wrong kind refused.
+TEST(SceneData, TemplateFieldsReadWithoutBuilding) {
+    Harness scratch;
+    auto res = scratch.dataDir() / "res";
+    std::filesystem::create_directories(res / "scenes");
+    std::filesystem::create_directories(res / "Prefabs");
+    std::ofstream(res / "scenes" / "S.json") << R"({"objects": []})";
+    std::ofstream(res / "Prefabs" / "Good.json") << R"({"name": "Good", "components": [
+        {"type": "SpriteRenderer", "sortingOrder": 2},
+        {"type": "Probe", "label": "from data", "keepAcrossLoads": true, "target": "Child"}],
+        "children": [{"name": "Child", "components": [{"type": "Probe", "label": "child"}]}]})";
+    std::ofstream(res / "Prefabs" / "Bare.json") << R"({"name": "Bare", "children": [
+        {"name": "Child", "components": [{"type": "Probe", "label": "child"}]}]})";
+    std::ofstream(res / "Prefabs" / "Wrong.json") << R"({"components": [{"type": "Probe", "label": 7}]})";
+    HarnessOptions o;
+    o.resourcesDir = res;
+    Harness h(o);
+    ASSERT_TRUE(h.Boot("S")) << h.bootError();
+    auto read = [&](const char* path, vf::testing::Probe& into) {
+        const Template* t = ResourceLoader::Load<Template>(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t && Object::ReadTemplateFields(*t, into);
+    };
+    vf::testing::Probe good;
+    EXPECT_TRUE(read("Prefabs/Good", good));
+    EXPECT_EQ(good.label, "from data");
+    EXPECT_TRUE(good.keepAcrossLoads);
+    EXPECT_FALSE(good.target) << "no tree, so no reference";
+    vf::testing::Probe bare, wrong;
+    EXPECT_FALSE(read("Prefabs/Bare", bare)) << "a child's component is not the root's";
+    EXPECT_EQ(bare.label, "probe");
+    EXPECT_FALSE(read("Prefabs/Wrong", wrong));
+    EXPECT_EQ(wrong.label, "probe");
+    h.Step();
+    EXPECT_EQ(h.Find("Good"), nullptr) << "reading builds nothing";
+    EXPECT_EQ(h.Find("Child"), nullptr);
 }
 
 }  // namespace

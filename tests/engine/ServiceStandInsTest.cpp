@@ -51,7 +51,7 @@ ServiceErrorHandler Recorder(Harness& h, std::shared_ptr<Seen> seen) {
     Engine* engine = &h.engine();
     return [seen, queue, engine](std::optional<ServiceError> error) {
         seen->onFrameThread = queue->OnFrameThread();
-        if (seen->onFrameThread) seen->frame = engine->time.frameCount;
+        if (seen->onFrameThread) seen->frame = engine->time().frameCount;
         seen->error = std::move(error);
         ++seen->calls;
     };

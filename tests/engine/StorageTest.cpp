@@ -69,7 +69,7 @@ TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
     auto file = h.dataDir() / "save.json";
     ASSERT_TRUE(files::WriteAllAtomic(file, "first"));
     ASSERT_TRUE(files::WriteAllAtomic(file, "second"));
-    EXPECT_EQ(files::ReadAll(file), "second");
+    EXPECT_EQ(files::ReadAll(file).valueOr(""), "second");
     for (const auto& name : FolderEntries(h.dataDir())) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
@@ -78,13 +78,15 @@ TEST(Files, AFailedWriteKeepsThePreviousContentAndNoTemporaryFile) {
     auto file = h.dataDir() / "save.json";
     ASSERT_TRUE(files::WriteAllAtomic(file, "kept"));
     const auto before = FolderEntries(h.dataDir());
-    std::string error;
+    Status written;
     {
         vf::testing::ScopedFileSizeLimit diskFull(2);
-        EXPECT_FALSE(files::WriteAllAtomic(file, "lost", &error));
+        written = files::WriteAllAtomic(file, "lost");
+        EXPECT_FALSE(written);
     }
+    const std::string& error = written.error();
     EXPECT_NE(error.find("save.json"), std::string::npos) << error;
-    EXPECT_EQ(files::ReadAll(file), "kept");
+    EXPECT_EQ(files::ReadAll(file).valueOr(""), "kept");
     EXPECT_EQ(FolderEntries(h.dataDir()), before);
 }
 
@@ -128,7 +130,7 @@ TEST(Files, KilledWritesLeaveNoTemporaryFileAfterARestart) {
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            for (;;) files::WriteAllAtomic(save, content);
+            for (;;) (void)files::WriteAllAtomic(save, content);
         }
         ::usleep(useconds_t(200 + 300 * (i % 7)));
         ::kill(pid, SIGKILL);
@@ -160,7 +162,7 @@ TEST(Files, KilledWritesLeaveNoTemporaryFileAfterARestart) {
     EXPECT_EQ(FolderEntries(h.dataDir()), (std::vector<std::string>{"crash-reports.jsonl", "notes.tmp-keep", live, "save.json",
                                                                     "save.json.damaged-1",
                                                                     "save.json.tmp-999999998-1"}));
-    EXPECT_EQ(files::ReadAll(save), content) << "every kill left the whole previous save";
+    EXPECT_EQ(files::ReadAll(save).valueOr(""), content) << "every kill left the whole previous save";
     h.Restart("");
     EXPECT_EQ(h.CountReports("temporary file"), 0) << "nothing left to remove";
 }
@@ -191,8 +193,7 @@ TEST(Files, ALogAppendStartsOnAFreshLineAfterACutOne) {
         EXPECT_EQ(lines[1], "{\"cut\": \"hal");
         for (size_t i : {size_t(0), size_t(2), size_t(3)}) {
             Json j;
-            std::string e;
-            EXPECT_TRUE(json::Parse(lines[i], j, e) && j.is_object()) << lines[i];
+            EXPECT_TRUE(json::Parse(lines[i], j).ok() && j.is_object()) << lines[i];
         }
         EXPECT_TRUE(text->ends_with("\n"));
     }
@@ -206,8 +207,8 @@ TEST(Files, AtomicWriteNeverFollowsALink) {
     ASSERT_TRUE(files::WriteAllAtomic(record, "record"));
     std::filesystem::create_symlink(record, h.dataDir() / "save.json.tmp");
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(files::WriteAllAtomic(save, "save " + std::to_string(i)));
-    EXPECT_EQ(files::ReadAll(record), "record");
-    EXPECT_EQ(files::ReadAll(save), "save 2");
+    EXPECT_EQ(files::ReadAll(record).valueOr(""), "record");
+    EXPECT_EQ(files::ReadAll(save).valueOr(""), "save 2");
     EXPECT_FALSE(std::filesystem::is_symlink(save));
 }
 
@@ -236,9 +237,10 @@ TEST(Files, ReadsRefuseWhatIsNotAFileAndWhatIsTooLarge) {
         {"huge", true, "too large"},  {"absent", false, "No such file"},
     };
     for (const auto& c : cases) {
-        std::string error;
         EXPECT_EQ(files::NameTaken(dir / c.name), c.taken) << c.name;
-        EXPECT_FALSE(files::ReadAll(dir / c.name, files::kMaxDataFileBytes, &error)) << c.name;
+        auto read = files::ReadAll(dir / c.name, files::kMaxDataFileBytes);
+        EXPECT_FALSE(read) << c.name;
+        const std::string& error = read.error();
         EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
     }
     EXPECT_FALSE(files::Exists(dir / "folder"));
@@ -247,11 +249,11 @@ TEST(Files, ReadsRefuseWhatIsNotAFileAndWhatIsTooLarge) {
 TEST(Files, MoveAsideNeverOverwritesAnEarlierCopy) {
     Harness h;
     auto file = h.dataDir() / "save.json";
-    files::WriteAllAtomic(file, "one");
-    EXPECT_EQ(files::MoveAside(file, "damaged"), h.dataDir() / "save.json.damaged-1");
-    files::WriteAllAtomic(file, "two");
-    EXPECT_EQ(files::MoveAside(file, "damaged"), h.dataDir() / "save.json.damaged-2");
-    EXPECT_EQ(files::ReadAll(h.dataDir() / "save.json.damaged-1"), "one");
+    ASSERT_TRUE(files::WriteAllAtomic(file, "one"));
+    EXPECT_EQ(files::MoveAside(file, "damaged").valueOr({}), h.dataDir() / "save.json.damaged-1");
+    ASSERT_TRUE(files::WriteAllAtomic(file, "two"));
+    EXPECT_EQ(files::MoveAside(file, "damaged").valueOr({}), h.dataDir() / "save.json.damaged-2");
+    EXPECT_EQ(files::ReadAll(h.dataDir() / "save.json.damaged-1").valueOr(""), "one");
     EXPECT_FALSE(files::Exists(file));
 }
 
@@ -282,8 +284,9 @@ TEST(Resources, ASymlinkOutOfTheFolderIsRefused) {
     std::ofstream(scratch.dataDir() / "secret.json") << "{}";
     std::filesystem::create_symlink(scratch.dataDir() / "secret.json", root / "link.json");
     Resources res(root);
-    EXPECT_EQ(res.Load<TextAsset>("link"), nullptr);
-    EXPECT_NE(res.lastError().find("outside"), std::string::npos);
+    auto link = res.Load<TextAsset>("link");
+    EXPECT_FALSE(link);
+    EXPECT_NE(link.error().find("outside"), std::string::npos);
 }
 
 // A broken resource is read once a run: every later request gets the same answer at once
@@ -294,14 +297,14 @@ TEST(Resources, ABrokenResourceIsNotReadAgainUntilTheCacheIsCleared) {
     std::filesystem::create_directories(root);
     std::ofstream(root / "bad.json") << "{\"a\": ";
     Resources res(root);
-    ASSERT_EQ(res.Load<Template>("bad"), nullptr);
-    const std::string first = res.lastReason();
+    auto first = res.Load<Template>("bad");
+    ASSERT_FALSE(first);
     std::ofstream(root / "bad.json", std::ios::trunc) << "{}";
-    EXPECT_EQ(res.Load<Template>("bad"), nullptr);
-    EXPECT_EQ(res.lastProblem(), ResourceProblem::Broken);
-    EXPECT_EQ(res.lastReason(), first);
+    auto again = res.Load<Template>("bad");
+    EXPECT_FALSE(again);
+    EXPECT_EQ(again.error(), first.error());
     res.ClearCache();
-    EXPECT_NE(res.Load<Template>("bad"), nullptr);
+    EXPECT_TRUE(res.Load<Template>("bad"));
 }
 
 TEST(Resources, MissingRefusedAndBrokenAreToldApart) {
@@ -314,26 +317,28 @@ TEST(Resources, MissingRefusedAndBrokenAreToldApart) {
     std::ofstream(root / "bad.json") << "{\"a\": ";
     fs::create_symlink(scratch.dataDir() / "outside.json", root / "out.json");
     fs::create_symlink(root / "good.json", root / "alias.json");
+    enum class Problem { None, Missing, Refused, Broken };
     struct Case {
         const char* path;
-        ResourceProblem problem;
+        Problem problem;
         const char* reason;
     };
     const Case cases[] = {
-        {"good", ResourceProblem::None, ""},
-        {"alias", ResourceProblem::None, ""},
-        {"absent", ResourceProblem::Missing, "resources/absent.json does not exist"},
-        {"dir", ResourceProblem::Missing, "resources/dir.json does not exist"},
-        {"../outside", ResourceProblem::Refused, "leaves the resource folder"},
-        {"out", ResourceProblem::Refused, "outside"},
-        {"bad", ResourceProblem::Broken, "resources/bad.json: malformed JSON"},
+        {"good", Problem::None, ""},
+        {"alias", Problem::None, ""},
+        {"absent", Problem::Missing, "resources/absent.json does not exist"},
+        {"dir", Problem::Missing, "resources/dir.json does not exist"},
+        {"../outside", Problem::Refused, "leaves the resource folder"},
+        {"out", Problem::Refused, "outside"},
+        {"bad", Problem::Broken, "resources/bad.json: malformed JSON"},
     };
     Resources res(root);
     for (const auto& c : cases) {
-        EXPECT_EQ(res.Load<Template>(c.path) != nullptr, c.problem == ResourceProblem::None) << c.path;
-        EXPECT_EQ(res.lastProblem(), c.problem) << c.path;
-        EXPECT_NE(res.lastReason().find(c.reason), std::string::npos) << c.path << ": " << res.lastReason();
-        EXPECT_EQ(res.lastError().empty(), c.problem == ResourceProblem::None || c.problem == ResourceProblem::Missing);
+        auto loaded = res.Load<Template>(c.path);
+        EXPECT_EQ(loaded.ok(), c.problem == Problem::None) << c.path;
+        EXPECT_EQ(loaded.notFound(), c.problem == Problem::Missing) << c.path;
+        EXPECT_EQ(loaded.error().starts_with("resource path refused"), c.problem == Problem::Refused) << c.path;
+        EXPECT_NE(loaded.error().find(c.reason), std::string::npos) << c.path << ": " << loaded.error();
     }
 }
 
@@ -360,7 +365,7 @@ TEST(Resources, ALinkSwappedInAfterTheCheckIsNeverRead) {
     int leaked = 0;
     for (int i = 0; i < 3000; ++i) {
         res.ClearCache();
-        if (const TextAsset* t = res.Load<TextAsset>("file")) leaked += t->text == "secret";
+        if (auto t = res.Load<TextAsset>("file")) leaked += t->text == "secret";
     }
     stop = true;
     swapper.join();
@@ -368,13 +373,13 @@ TEST(Resources, ALinkSwappedInAfterTheCheckIsNeverRead) {
 
     // The same holds for a reader that opens the file again later (audio, images).
     std::ofstream(root / "later.txt") << "inside";
-    const TextAsset* later = res.Load<TextAsset>("later");
+    const TextAsset* later = res.Load<TextAsset>("later").valueOr(nullptr);
     ASSERT_TRUE(later);
     fs::remove(root / "later.txt");
     fs::create_symlink(scratch.dataDir() / "secret.json", root / "later.txt");
-    std::string error;
-    EXPECT_FALSE(later->Reopen(error));
-    EXPECT_NE(error.find("no longer the file that was loaded"), std::string::npos) << error;
+    auto reopened = later->Reopen();
+    EXPECT_FALSE(reopened);
+    EXPECT_NE(reopened.error().find("no longer the file that was loaded"), std::string::npos) << reopened.error();
 }
 
 TEST(SystemLanguage, ComesFromTheEnvironmentInItsOrder) {

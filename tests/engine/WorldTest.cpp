@@ -43,7 +43,7 @@ TEST(World, LookupsByTagAndNameFollowChangesInWorldOrder) {
 
     b->SetActive(false);
     EXPECT_EQ(Object::Find("Renamed"), nullptr) << "inactive objects are not found";
-    EXPECT_EQ(h.engine().FindPath("Renamed"), b) << "unless asked by path with inactive ones";
+    EXPECT_EQ(h.engine().world().FindPath("Renamed"), b) << "unless asked by path with inactive ones";
     Object::Destroy(a);
     EXPECT_EQ(Object::FindWithTag("Enemy"), a) << "destruction waits for the end of the frame";
     h.Step();
@@ -62,9 +62,9 @@ TEST(World, ManyChildrenDestroyedAtOnceLeaveTheOthersInOrder) {
     for (Transform* t : parent->transform().children()) left.push_back(t->object().name);
     EXPECT_EQ(left, (std::vector<std::string>{"Row1", "Row4", "Row5", "Row6"}));
     EXPECT_EQ(rows[4]->transform().GetSiblingIndex(), 1);
-    EXPECT_EQ(h.engine().FindPath("List/Row5"), rows[5]);
-    EXPECT_EQ(h.engine().FindPath("List/Row2"), nullptr);
-    EXPECT_EQ(h.engine().objects().size(), 5u);
+    EXPECT_EQ(h.engine().world().FindPath("List/Row5"), rows[5]);
+    EXPECT_EQ(h.engine().world().FindPath("List/Row2"), nullptr);
+    EXPECT_EQ(h.engine().world().objects().size(), 5u);
 }
 
 TEST(World, ListsStayInOrderWhileMostOfTheWorldComesAndGoes) {
@@ -94,9 +94,9 @@ TEST(World, ListsStayInOrderWhileMostOfTheWorldComesAndGoes) {
     EXPECT_EQ(Names(even), expected);
     EXPECT_EQ(Object::FindWithTag("Odd"), nullptr);
     EXPECT_EQ(Object::Find("Unit290"), all[290]);
-    EXPECT_EQ(h.engine().objects().size(), 36u);
+    EXPECT_EQ(h.engine().world().objects().size(), 36u);
     std::vector<Component*> components;
-    h.engine().FindObjectsOfType(components);
+    h.engine().world().FindObjectsOfType(components);
     EXPECT_EQ(components.size(), 30u);
 }
 
@@ -127,7 +127,7 @@ TEST(World, RoutinesEndWithTheirOwnObjectOnly) {
     EXPECT_TRUE(handles[1].IsRunning());
     EXPECT_FALSE(handles[2].IsRunning());
     EXPECT_EQ(counters[1]->ticks, 3);
-    EXPECT_EQ(h.engine().runningRoutineCount(), 1u);
+    EXPECT_EQ(h.engine().routines().runningCount(), 1u);
 }
 
 TEST(World, AHandleOfAnEndedRoutineNeverNamesALaterOne) {

@@ -151,7 +151,7 @@ public:
     // Interface sounds started since the last call.
     int UISounds() {
         int n = 0;
-        for (platform::Object* o : h.engine().objects())
+        for (platform::Object* o : h.engine().world().objects())
             if (o->name == "UISound" && o->IsAlive())
                 n += seen_.insert({o->handleSlot(), o->handleGeneration()}).second;
         return n;

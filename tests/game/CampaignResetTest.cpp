@@ -147,8 +147,8 @@ TEST_F(CampaignReset, ANewCampaignArchivesTheFinishedOneUnderTheNextFreeNumberFi
     EXPECT_EQ(TextOf("Canvas/ConfirmPanel/ConfirmContent"), L("NewCampaignContent"));
     ASSERT_TRUE(h->Click("Canvas/ConfirmPanel/YesButton"));
     auto archived = json::FromJson<SaveData>(h->ReadFile("cleared_3.json").value_or(""));
-    ASSERT_TRUE(archived.value) << "the lowest free number";
-    EXPECT_EQ(json::ToJson(*archived.value), json::ToJson(finished));
+    ASSERT_TRUE(archived) << "the lowest free number";
+    EXPECT_EQ(json::ToJson(*archived), json::ToJson(finished));
     EXPECT_FALSE(h->FileExists("save.json"));
     EXPECT_EQ(json::ToJson(save()), json::ToJson(SaveData{}));
     EXPECT_TRUE(Active("Canvas/NotificationPanel"));
@@ -242,8 +242,8 @@ TEST_F(CampaignReset, AFinishedCampaignWhoseSaveIsGoneIsArchivedAllTheSame) {
     gm().OpenConfirmPanel("new_campaign");
     ASSERT_TRUE(h->Click("Canvas/ConfirmPanel/YesButton"));
     auto archived = json::FromJson<SaveData>(h->ReadFile("cleared_1.json").value_or(""));
-    ASSERT_TRUE(archived.value);
-    EXPECT_EQ(archived.value->violetCrystal, 4321);
+    ASSERT_TRUE(archived);
+    EXPECT_EQ(archived->violetCrystal, 4321);
     EXPECT_EQ(h->CountEvents("StartNewCampaign"), 1);
 }
 

@@ -320,12 +320,12 @@ TEST(Deployment, CountersIgnoreEnemiesAndANeutralTemplateIsNotRegistered) {
     ASSERT_TRUE(stray);
     EXPECT_EQ(stray->transform().position(), (Vec3{2, 1, 0}));
     EXPECT_EQ(b.h.CountReports("stray"), 0) << battle::Describe(b.h.crashReports());
-    size_t objects = b.h.engine().objects().size();
+    size_t objects = b.h.engine().world().objects().size();
     for (const char* side : {"Prefabs/robot_purple_club_prefab", "Prefabs/rhino_small_prefab"})
         EXPECT_EQ(b.cm().SummonCharacter("stray", {0, 0, 0}, ResourceLoader::Load<Template>(side)), nullptr) << side;
     EXPECT_EQ(b.h.CountReports("[Custom Exception] the character table has no unit 'stray'"), 1);
     b.h.Step();
-    EXPECT_EQ(b.h.engine().objects().size(), objects);
+    EXPECT_EQ(b.h.engine().world().objects().size(), objects);
     EXPECT_EQ(info.allies.size() + info.enemies.size(), enemies);
     EXPECT_EQ(b.bars().bars.size(), bars);
 }
@@ -336,7 +336,7 @@ TEST(BattleFaults, UnknownIdsAndMissingTemplatesAreReportedOnceAndSkipped) {
     Battle b;
     ASSERT_TRUE(b.Start("Stage_1", Battle::Rich));
     CombatManager& cm = b.cm();
-    size_t objects = b.h.engine().objects().size();
+    size_t objects = b.h.engine().world().objects().size();
     EXPECT_EQ(cm.SummonCharacter("nobody", {0, 0, 0}, nullptr), nullptr);
     EXPECT_EQ(cm.SummonCharacter("nobody", {1, 0, 0}, nullptr), nullptr);
     EXPECT_EQ(b.h.CountReports("[Custom Exception] the character table has no unit 'nobody'"), 1);
@@ -344,7 +344,7 @@ TEST(BattleFaults, UnknownIdsAndMissingTemplatesAreReportedOnceAndSkipped) {
     EXPECT_EQ(cm.SummonCharacter("ghost", {0, 0, 0}, nullptr), nullptr);
     EXPECT_EQ(b.h.CountReports("[Custom Exception] the unit template 'Prefabs/ghost_prefab' cannot be loaded"), 1);
     b.h.Step();
-    EXPECT_EQ(b.h.engine().objects().size(), objects);
+    EXPECT_EQ(b.h.engine().world().objects().size(), objects);
     // A type the grid has no template for places nothing.
     b.grid().selected_unit_id = "ghost";
     b.UISounds();

@@ -45,7 +45,7 @@ void StartMain(Harness& h) {
 
 int ManagerCount(Harness& h) {
     std::vector<GameManager*> all;
-    h.engine().FindObjectsOfType(all, true);
+    h.engine().world().FindObjectsOfType(all, true);
     return int(all.size());
 }
 
@@ -242,14 +242,14 @@ TEST(GameManagerSaveData, ANewSaveHoldsThirtyMembersInOrderWithTheirDefaults) {
 
 TEST(GameManagerSaveData, ReadingMatchesMembersByNameAndKeepsDefaultsForMissingOnes) {
     auto missing = json::FromJson<SaveData>(R"({"violetCrystal": 5, "clearedStages": ["Stage_1"]})");
-    ASSERT_TRUE(missing.value) << missing.error;
-    EXPECT_EQ(missing.value->violetCrystal, 5);
-    EXPECT_EQ(missing.value->skyCrystal, 200);
-    EXPECT_EQ(missing.value->retry_count, std::vector<int32_t>(21, 3));
+    ASSERT_TRUE(missing) << missing.error();
+    EXPECT_EQ(missing->violetCrystal, 5);
+    EXPECT_EQ(missing->skyCrystal, 200);
+    EXPECT_EQ(missing->retry_count, std::vector<int32_t>(21, 3));
 
     auto extra = json::FromJson<SaveData>(R"({"unknownMember": {"deep": [1]}, "difficulty_selected": true})");
-    ASSERT_TRUE(extra.value) << extra.error;
-    EXPECT_TRUE(extra.value->difficulty_selected);
+    ASSERT_TRUE(extra) << extra.error();
+    EXPECT_TRUE(extra->difficulty_selected);
 
     SaveData full;
     full.kills_tank_sky = 4;
@@ -258,8 +258,8 @@ TEST(GameManagerSaveData, ReadingMatchesMembersByNameAndKeepsDefaultsForMissingO
     Json forward = Json::parse(json::ToJson(full));
     for (auto it = forward.rbegin(); it != forward.rend(); ++it) reversed[it.key()] = it.value();
     auto reordered = json::FromJson<SaveData>(reversed.dump());
-    ASSERT_TRUE(reordered.value);
-    EXPECT_EQ(json::ToJson(*reordered.value), json::ToJson(full));
+    ASSERT_TRUE(reordered);
+    EXPECT_EQ(json::ToJson(*reordered), json::ToJson(full));
 }
 
 TEST(GameManagerSaveData, ADamagedSaveIsReportedMovedAsideAndReplacedByANewOne) {
@@ -283,8 +283,8 @@ TEST(GameManagerSaveData, ADamagedSaveIsReportedMovedAsideAndReplacedByANewOne) 
         GameManager::Instance->saveData->violetCrystal = 77;
         GameManager::Instance->SaveProgress();
         auto again = json::FromJson<SaveData>(h.ReadFile("save.json").value_or(""));
-        ASSERT_TRUE(again.value);
-        EXPECT_EQ(again.value->violetCrystal, 77);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->violetCrystal, 77);
     }
 }
 
@@ -483,15 +483,15 @@ TEST(GameManagerLanguages, EveryKeyInUseExistsInAllSixLanguages) {
     const std::regex literal(R"re(GetLocalizedText\(\s*"([^"]+)"\s*\))re");
     for (const auto& entry : fs::directory_iterator(resources.parent_path() / "Assets" / "Scripts")) {
         if (entry.path().extension() != ".cpp") continue;
-        std::string code = files::ReadAll(entry.path()).value_or("");
+        std::string code = files::ReadAll(entry.path()).valueOr("");
         for (std::sregex_iterator it(code.begin(), code.end(), literal), end; it != end; ++it) keys.insert((*it)[1]);
     }
     for (const char* code : {"kor", "eng", "ger", "spa", "fra", "ita"}) {
         auto data = json::FromJson<GameManager::LocalizationData>(
-            files::ReadAll(resources / "Languages" / (std::string(code) + ".json")).value_or(""));
-        ASSERT_TRUE(data.value) << code << ": " << data.error;
+            files::ReadAll(resources / "Languages" / (std::string(code) + ".json")).valueOr(""));
+        ASSERT_TRUE(data) << code << ": " << data.error();
         std::set<std::string> present;
-        for (const auto& item : data.value->items)
+        for (const auto& item : data->items)
             if (!item.value.empty()) present.insert(item.key);
         for (const auto& key : keys) EXPECT_TRUE(present.count(key)) << code << " lacks " << key;
     }

@@ -173,7 +173,7 @@ public:
     Harness& h() { return *harness_; }
     fs::path data() const { return harness_->dataDir(); }
     const fs::path& resources() const { return res_.dir(); }
-    std::string Resource(const std::string& rel) const { return files::ReadAll(res_.dir() / rel).value_or(""); }
+    std::string Resource(const std::string& rel) const { return files::ReadAll(res_.dir() / rel).valueOr(""); }
 
     // Fingerprints of the data folder's files, to show which ones a run changed.
     std::map<std::string, std::string> Snapshot() const {
@@ -191,11 +191,10 @@ public:
     // The reports as written to crash-reports.jsonl; every line must be valid JSON.
     std::vector<std::string> LoggedReports() {
         std::vector<std::string> messages;
-        std::istringstream in(files::ReadAll(data() / "crash-reports.jsonl").value_or(""));
+        std::istringstream in(files::ReadAll(data() / "crash-reports.jsonl").valueOr(""));
         for (std::string line; std::getline(in, line);) {
             Json j;
-            std::string error;
-            EXPECT_TRUE(json::Parse(line, j, error)) << "not JSON: " << json::Printable(line, 200);
+            EXPECT_TRUE(json::Parse(line, j)) << "not JSON: " << json::Printable(line, 200);
             if (j.is_object() && j.contains("message") && j["message"].is_string()) messages.push_back(j["message"]);
         }
         EXPECT_EQ(messages.size(), harness_->crashReports().size());
@@ -268,8 +267,8 @@ TEST(HostileFiles, SaveIsReportedMovedAsideAndTheGameSavesAgain) {
         GameManager::Instance->saveData->violetCrystal = 77;
         GameManager::Instance->SaveProgress();
         auto again = json::FromJson<SaveData>(w.h().ReadFile("save.json").value_or(""));
-        ASSERT_TRUE(again.value);
-        EXPECT_EQ(again.value->violetCrystal, 77);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->violetCrystal, 77);
     }
 }
 
@@ -357,8 +356,8 @@ TEST(HostileFiles, PreferencesAreMovedAsideOrTheirBadEntriesReadAsMissing) {
         auto stored = files::ReadAll(w.data() / "prefs.json");
         ASSERT_TRUE(stored) << "written again, as a file";
         Json j;
-        std::string error;
-        ASSERT_TRUE(json::Parse(*stored, j, error)) << error;
+        Status parsed = json::Parse(*stored, j);
+        ASSERT_TRUE(parsed) << parsed.error();
         EXPECT_EQ(j.value("sound", 0), 1);
         ExpectUnchanged(before, after, {"save.json", "cleared_1.json"});
         EXPECT_EQ(GameManager::Instance->saveData->violetCrystal, 123);

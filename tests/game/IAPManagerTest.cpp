@@ -46,7 +46,7 @@ std::vector<std::string> Messages(Harness& h) {
 
 int ServicesObjects(Harness& h) {
     std::vector<IAPManager*> all;
-    h.engine().FindObjectsOfType(all, true);
+    h.engine().world().FindObjectsOfType(all, true);
     return int(all.size());
 }
 
@@ -61,7 +61,7 @@ Timeline StepAndWatch(Harness& h, int frames) {
     const ServiceCallCounts& n = h.services().calls();
     for (int i = 0; i < frames; ++i) {
         h.Step();
-        int64_t frame = h.engine().time.frameCount;
+        int64_t frame = h.engine().time().frameCount;
         if (!t.consentRequest && n.consentInfoUpdates > 0) t.consentRequest = frame;
         if (!t.adsStart && n.adInitializations > 0) t.adsStart = frame;
     }
@@ -84,7 +84,7 @@ TEST(IAPManagerStart, APlainStartSetsEverythingUpInItsFirstFrameOnceForTheWholeR
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->GDPR_initialized);
     EXPECT_NE(first->app, nullptr);
-    EXPECT_TRUE(h.engine().crashReporter.uncaughtExceptionsFatal());
+    EXPECT_TRUE(h.engine().crashReporter().uncaughtExceptionsFatal());
     EXPECT_EQ(Services::Attestation().providerFactory(), &DeviceIntegrityProviderFactory::Instance());
     EXPECT_FALSE(first->PrivacySettingsNeeded()) << "nothing leaves the machine: no privacy options to offer";
 
@@ -100,7 +100,7 @@ TEST(IAPManagerStart, APlainStartSetsEverythingUpInItsFirstFrameOnceForTheWholeR
         EXPECT_EQ(h.services().callsOffFrameThread(), 0);
     };
     expectEachServiceStartedOnce();
-    EXPECT_EQ(h.engine().runningRoutineCount(), 0u) << "the sequence has ended";
+    EXPECT_EQ(h.engine().routines().runningCount(), 0u) << "the sequence has ended";
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -191,7 +191,7 @@ TEST(IAPManagerStart, OutcomesGiveTheirReportsFlagsAndTiming) {
         ASSERT_TRUE(IAPManager::Instance);
         EXPECT_EQ(IAPManager::Instance->GDPR_initialized, c.gdpr);
         EXPECT_EQ(IAPManager::Instance->app != nullptr, c.app);
-        EXPECT_EQ(h.engine().crashReporter.uncaughtExceptionsFatal(), c.app) << "switched on with the services";
+        EXPECT_EQ(h.engine().crashReporter().uncaughtExceptionsFatal(), c.app) << "switched on with the services";
         const ServiceCallCounts& n = h.services().calls();
         EXPECT_EQ(n.consentInfoUpdates, 1);
         EXPECT_EQ(n.consentFormRequests, c.consentFormRequests);
@@ -208,10 +208,10 @@ TEST(IAPManagerStart, ALateDependencyAnswerStillFinishesItsSetUp) {
     h.StepSeconds(11.75f);  // the sequence went on at 10.25 s
     EXPECT_EQ(h.services().calls().adInitializations, 1);
     EXPECT_EQ(IAPManager::Instance->app, nullptr);
-    EXPECT_FALSE(h.engine().crashReporter.uncaughtExceptionsFatal());
+    EXPECT_FALSE(h.engine().crashReporter().uncaughtExceptionsFatal());
     h.Step();  // 12 s
     EXPECT_NE(IAPManager::Instance->app, nullptr);
-    EXPECT_TRUE(h.engine().crashReporter.uncaughtExceptionsFatal());
+    EXPECT_TRUE(h.engine().crashReporter().uncaughtExceptionsFatal());
     EXPECT_TRUE(h.crashReports().empty()) << ::testing::PrintToString(Messages(h));
 }
 

@@ -393,7 +393,7 @@ TEST(PulseBase, PulsesFromTheRestColourAndShowsTheStillLooks) {
         float alpha;
     } samples[] = {{3.1, 1}, {3.2, 1}, {3.6, 0.7f}, {3.99, 0.4075f}};
     for (const auto& s : samples) {
-        h.engine().time.time = s.time;
+        h.engine().testClock().time = s.time;
         base->Update();
         EXPECT_NEAR(image->color.a, s.alpha, 1e-3) << s.time;
         EXPECT_EQ(image->color.r, 0.2f);

@@ -55,7 +55,7 @@ public:
     // Edits the main scene's data: f gets the canvas's children.
     template <class F>
     void EditMainScene(F&& f) const {
-        Json scene = Json::parse(files::ReadAll(dir() / "scenes/Main.json").value_or("{}"));
+        Json scene = Json::parse(files::ReadAll(dir() / "scenes/Main.json").valueOr("{}"));
         for (auto& o : scene["objects"])
             if (o["name"] == "Canvas") f(o["children"]);
         std::ofstream(dir() / "scenes/Main.json", std::ios::trunc) << scene.dump();
@@ -86,7 +86,7 @@ protected:
     void SetLanguage(const std::string& lang, const std::string& second) {
         h->prefs().SetString("langCode", lang);
         h->prefs().SetString("secondLangCode", second);
-        h->prefs().Save();
+        ASSERT_TRUE(h->prefs().Save());
     }
     // Boots "Main" and runs its first frame, in which the start sequences run.
     void Start() {
@@ -104,7 +104,7 @@ protected:
         auto text = h->ReadFile("save.json");
         if (!text) return std::nullopt;
         auto parsed = json::FromJson<SaveData>(*text);
-        return parsed.value ? std::optional<SaveData>(*parsed.value) : std::nullopt;
+        return parsed ? std::optional<SaveData>(*parsed) : std::nullopt;
     }
 
     // A click that must land on its object, then time for the slide it may start.
@@ -133,7 +133,7 @@ protected:
     // Interface sounds are short-lived objects of their own.
     int UISounds() {
         int n = 0;
-        for (Object* o : h->engine().objects()) n += o->name == "UISound" && !o->isDestroying();
+        for (Object* o : h->engine().world().objects()) n += o->name == "UISound" && !o->isDestroying();
         return n;
     }
     std::string L(const std::string& key) { return gm().GetLocalizedText(key); }

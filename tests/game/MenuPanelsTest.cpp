@@ -362,7 +362,7 @@ TEST_F(MenuPanels, TheSoundSwitchFollowsItsPreference) {
 
     // The icon at the next start, and a value from elsewhere that the switch leaves alone.
     h->prefs().SetInt("sound", 0);
-    h->prefs().Save();
+    ASSERT_TRUE(h->prefs().Save());
     Restart();
     icon = h->Get<Image>("Canvas/SettingsPanel/SoundOnOff/Icon");
     off = ResourceLoader::Load<Sprite>("Sprites/UI/SoundOff");

@@ -146,7 +146,7 @@ TEST_F(SoundManagerTest, ASecondManagerRemovesItselfAndTheFirstKeepsPlayingAcros
     h.Step();
     EXPECT_EQ(SoundManager::Instance.get(), first);
     std::vector<SoundManager*> managers;
-    h.engine().FindObjectsOfType(managers, true);
+    h.engine().world().FindObjectsOfType(managers, true);
     EXPECT_EQ(managers.size(), 1u);
     EXPECT_TRUE(music().isPlaying());
     EXPECT_GT(music().time(), musicTime) << "the music went on through the load";
@@ -161,7 +161,7 @@ TEST_F(SoundManagerTest, MusicNamesIgnoreCaseAndTheClipAlreadyOnDoesNotFade) {
     for (const char* name : {"BGM_MAIN", "bgm_main", "no_such_music"}) {
         SCOPED_TRACE(name);
         manager().PlayBGM(name);
-        EXPECT_EQ(h.engine().runningRoutineCount(), 0u) << "no fade starts";
+        EXPECT_EQ(h.engine().routines().runningCount(), 0u) << "no fade starts";
         h.Step(3);
         EXPECT_EQ(music().volume, 1.0f);
         EXPECT_EQ(music().clip, Clip("bgm_main"));
@@ -183,9 +183,9 @@ TEST_F(SoundManagerTest, FadeOutSwapsInTheFrameAfterSilenceThenFadesInToFull) {
     EXPECT_TRUE(music().loop) << "the scene's loop flag is kept";
     h.Step(7);
     EXPECT_EQ(music().volume, 1.0f);
-    EXPECT_EQ(h.engine().runningRoutineCount(), 1u);
+    EXPECT_EQ(h.engine().routines().runningCount(), 1u);
     h.Step();
-    EXPECT_EQ(h.engine().runningRoutineCount(), 0u);
+    EXPECT_EQ(h.engine().routines().runningCount(), 0u);
     EXPECT_EQ(music().volume, 1.0f);
 }
 
@@ -195,7 +195,7 @@ TEST_F(SoundManagerTest, ANewTrackMidFadeContinuesFromTheReachedVolume) {
     h.Step(3);
     ASSERT_EQ(music().volume, 0.5f);
     manager().PlayBGM("bgm_battle_end_win");
-    EXPECT_EQ(h.engine().runningRoutineCount(), 1u) << "the first fade is stopped";
+    EXPECT_EQ(h.engine().routines().runningCount(), 1u) << "the first fade is stopped";
     EXPECT_EQ(music().volume, 0.4375f) << "the new fade-out starts from 0.5";
     h.Step(7);
     EXPECT_EQ(music().volume, 0.0f);
@@ -203,7 +203,7 @@ TEST_F(SoundManagerTest, ANewTrackMidFadeContinuesFromTheReachedVolume) {
     EXPECT_EQ(music().clip, Clip("bgm_battle_end_win"));
     h.Step(8);
     EXPECT_EQ(music().volume, 1.0f);
-    EXPECT_EQ(h.engine().runningRoutineCount(), 0u);
+    EXPECT_EQ(h.engine().routines().runningCount(), 0u);
 }
 
 TEST_F(SoundManagerTest, APoolPlaysAtMostItsSizeAndSharedIdsShareTheLimit) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "BattleSupport.h"
 #include "CameraController.h"
+#include "StageLayouts.h"
 #include "platform/render/Camera.h"
 
 using namespace platform;
@@ -22,149 +24,46 @@ struct Placed {
 };
 using Layout = std::vector<Placed>;
 
-// The layouts as the stage descriptions give them, row by row in summoning order.
-class LayoutBuilder {
-public:
-    LayoutBuilder& At(const char* id, float x, float y) {
-        rows_.push_back({id, x, y});
-        return *this;
-    }
-    // x fixed, y from `from` to `to` inclusive in steps of `step`.
-    LayoutBuilder& Line(const char* id, float x, float from, float to, float step) {
-        int n = int(std::lround((to - from) / step)) + 1;
-        for (int k = 0; k < n; ++k) At(id, x, from + step * float(k));
-        return *this;
-    }
-    LayoutBuilder& Ys(const char* id, float x, std::initializer_list<float> ys) {
-        for (float y : ys) At(id, x, y);
-        return *this;
-    }
-    LayoutBuilder& Points(const char* id, std::initializer_list<std::pair<float, float>> points) {
-        for (auto [x, y] : points) At(id, x, y);
-        return *this;
-    }
-    LayoutBuilder& Squad(float sx, float sy, const char* boss) {
-        Ys("rhino_big_armor", sx + 0.5f, {sy, sy + 2, sy + 4});
-        Ys("rhino_small_armor", sx, {sy + 1, sy + 3, sy + 5});
-        Ys("rhino_small", sx + 1, {sy + 1, sy + 3, sy + 5});
-        Line("rhino_small_armor", sx + 2, sy, sy + 5, 1);
-        Line("rhino_small", sx + 3, sy, sy + 5, 1);
-        Line("turtle_sword", sx + 4, sy, sy + 5, 1);
-        Line("turtle_sword", sx + 5, sy, sy + 5, 1);
-        if (boss) At(boss, sx + 6.5f, sy + 2.5f);
-        return *this;
-    }
-    Layout Done() { return rows_; }
-
-private:
-    Layout rows_;
-};
-
-std::map<int, Layout> ExpectedLayouts() {
-    std::map<int, Layout> l;
-    using B = LayoutBuilder;
-    l[1] = B().Line("rhino_small", 8.5f, 2, -2, -1).Line("rhino_small", 9.5f, 2, -2, -1).Done();
-    l[2] = B().Line("rhino_small", 8.5f, 3.5f, -3.5f, -1).Line("rhino_small", 9.5f, 3.5f, -3.5f, -1).Done();
-    l[3] = B().Line("rhino_small_armor", 8.5f, -3.5f, 3.5f, 1).Line("rhino_small", 9.5f, -3.5f, 3.5f, 1).Done();
-    l[4] = B().Line("rhino_small_armor", 8.5f, -4.5f, 4.5f, 1)
-               .Ys("rhino_small_armor", 9.5f, {-4.5f, -2.5f, -0.5f, 1.5f, 3.5f})
-               .Ys("rhino_small", 9.5f, {-3.5f, -1.5f, 0.5f, 2.5f, 4.5f})
-               .Line("rhino_small", 10.5f, -4.5f, 4.5f, 1)
-               .Done();
-    l[5] = B().Line("rhino_small_armor", 8.5f, 5.5f, -5.5f, -1)
-               .Line("rhino_small", 9.5f, 5.5f, -5.5f, -1)
-               .Ys("rhino_big_armor", 11, {4.5f, 2.5f, 0.5f, -1.5f, -3.5f, -5.5f})
-               .Done();
-    l[6] = B().Line("rhino_small_armor", 8.5f, -4.5f, 4.5f, 1)
-               .Ys("rhino_big_rifle", 10, {-2.5f, -0.5f, 1.5f})
-               .Ys("rhino_big_armor", 10, {-1.5f, 0.5f, 2.5f})
-               .Done();
-    l[7] = B().Ys("rhino_big_armor", 8, {-3, -1, 1, 3}).Ys("rhino_big_rifle", 10, {-3, -1, 1, 3}).Done();
-    l[8] = B().Line("rhino_small_armor", 8.5f, -4.5f, 4.5f, 1)
-               .Line("turtle_sword", 9.5f, -4.5f, 4.5f, 1)
-               .Ys("rhino_big_rifle", 11, {-4, 4})
-               .Done();
-    l[9] = B().Ys("rhino_big_armor", 8, {-3.5f, -1.5f, 0.5f, 2.5f, 4.5f})
-               .Ys("turtle_sword", 9.5f, {-4.5f, -2.5f, -0.5f, 1.5f, 3.5f})
-               .Ys("turtle_sword", 10.5f, {-3.5f, -1.5f, 0.5f, 2.5f, 4.5f})
-               .Done();
-    l[10] = B().Ys("turtle_sword", 8.5f, {-4.5f, -2.5f, -0.5f, 1.5f, 3.5f})
-                .Ys("turtle_sword", 9.5f, {-3.5f, -1.5f, 0.5f, 2.5f, 4.5f})
-                .Ys("rhino_small", 10.5f, {-4.5f, -2.5f, -0.5f, 1.5f, 3.5f})
-                .Ys("rhino_small", 11.5f, {-3.5f, -1.5f, 0.5f, 2.5f, 4.5f})
-                .Done();
-    l[11] = B().Points("rhino_big_armor", {{8, 5.5f}, {8.5f, 3.5f}, {8, -5.5f}, {8.5f, -3.5f}})
-                .Ys("rhino_small_armor", 9, {4.5f, 2.5f, -2.5f, -4.5f})
-                .Points("turtle_sword", {{10, -1}, {10, 0}, {10, 1}, {11, -1}, {11, 0}, {11, 1}})
-                .Done();
-    l[12] = B().Ys("rhino_big_armor", 8, {-5.5f, -3.5f, -1.5f, 0.5f, 2.5f, 4.5f})
-                .Line("rhino_small_armor", 9.5f, -5.5f, 5.5f, 1)
-                .Ys("turtle_sword", 10.5f, {-4.5f, -2.5f, -0.5f, 1.5f, 3.5f})
-                .Ys("rhino_small", 10.5f, {-3.5f, -1.5f, 0.5f, 2.5f, 4.5f})
-                .Ys("rhino_big_rifle", 11, {-5.5f, 5.5f})
-                .Done();
-    l[13] = B().Points("turtle_sword", {{8.5f, 3.5f}, {8.5f, 2.5f}, {9.5f, 3.5f}, {9.5f, 2.5f}, {10.5f, 3.5f}, {10.5f, 2.5f}})
-                .Points("rhino_big_rifle", {{11, 5.5f}, {12, 4.5f}, {13, 3.5f}, {13, 2.5f}, {12.5f, 1.5f},
-                                            {12.5f, 0.5f}, {12, -0.5f}, {12, -1.5f}, {11.5f, -2.5f}, {11, -3.5f}})
-                .Done();
-    l[14] = B().Line("rhino_small", 8.5f, -4.5f, 4.5f, 1).Ys("turtle_sword", 9.5f, {-4.5f, -2.5f, -0.5f, 1.5f, 3.5f}).Done();
-    l[15] = B().Ys("rhino_big_armor", 9, {-5.5f, -3.5f, -1.5f, 0.5f, 2.5f, 4.5f, 6.5f})
-                .Ys("rhino_small_armor", 8.5f, {-6.5f, -4.5f, -2.5f, -0.5f, 1.5f, 3.5f, 5.5f})
-                .Ys("rhino_small", 9.5f, {-6.5f, -4.5f, -2.5f, -0.5f, 1.5f, 3.5f, 5.5f})
-                .Line("turtle_sword", 10.5f, -6.5f, 6.5f, 1)
-                .At("turtle_king", 12, 0)
-                .Ys("rhino_big_rifle", 12, {-5, -3, -1, 1, 3, 5})
-                .Done();
-    l[16] = B().Ys("turtle_sword", 8.5f, {-4.5f, -2.5f, -0.5f, 1.5f, 3.5f, 5.5f})
-                .Ys("rhino_small", 8.5f, {-5.5f, -3.5f, -1.5f, 0.5f, 2.5f, 4.5f})
-                .Line("rhino_big_armor", 10, -4.5f, 4.5f, 1)
-                .Ys("rhino_big_rifle", 12, {-5.5f, -3.5f, -1.5f, 0.5f, 2.5f, 4.5f})
-                .Ys("turtle_sniper", 14, {-5, -3, -1, 1, 3, 5})
-                .Done();
-    l[17] = B().Line("rhino_small", 8.5f, -4.5f, 4.5f, 1)
-                .Ys("rhino_small", 9.5f, {-4.5f, -2.5f, -0.5f, 1.5f, 3.5f})
-                .Ys("rhino_small", 10.5f, {-3.5f, -1.5f, 0.5f, 2.5f, 4.5f})
-                .Points("rhino_big_rifle", {{11, -4.5f}, {12, -3.5f}, {12, -2.5f}, {12, -1.5f}, {12, -0.5f}})
-                .Done();
-    l[18] = B().Points("rhino_big_armor", {{7, -3.5f}, {7, -2.5f}, {7, -1.5f}, {9, -3.5f}, {9, -2.5f}, {9, -1.5f}})
-                .Points("rhino_big_armor", {{7, 3.5f}, {7, 2.5f}, {7, 1.5f}, {9, 3.5f}, {9, 2.5f}, {9, 1.5f}})
-                .Points("turtle_sword", {{9, -5.5f}, {9, -4.5f}, {10, -5.5f}, {10, -4.5f}})
-                .Points("turtle_sword", {{9, -0.5f}, {9, 0.5f}, {10, -0.5f}, {10, 0.5f}})
-                .Points("turtle_sword", {{9, 4.5f}, {9, 5.5f}, {10, 4.5f}, {10, 5.5f}})
-                .Ys("turtle_sniper", 11.5f, {3.5f, 2.5f, -3.5f, -2.5f})
-                .Done();
-    {
-        B b;
-        b.Ys("rhino_big_armor", 7, {-9, -7, -4, -2, 1, 3, 6, 8})
-            .Ys("rhino_small_armor", 6.5f, {-8, -6, -3, -1, 2, 4, 7, 9})
-            .Ys("rhino_small_armor", 7.5f, {-8, -6, -3, -1, 2, 4, 7, 9});
-        for (float x : {8.5f, 9.5f})
-            for (int y = -9; y <= 9; ++y)
-                if (y != -5 && y != 0 && y != 5) b.At("turtle_sword", x, float(y));
-        b.Ys("turtle_sniper", 14, {-9, -8, -7, -6, -4, -3, -2, -1});
-        l[19] = b.Done();
-    }
-    l[20] = B().Points("rhino_small", {{5.5f, -6.5f}, {6.5f, -5.5f}, {6.5f, -4.5f}, {7.5f, -3.5f}, {7.5f, -2.5f},
-                                       {8.5f, -1.5f}, {8.5f, -0.5f}, {8.5f, 0.5f}, {8.5f, 1.5f}, {7.5f, 2.5f},
-                                       {7.5f, 3.5f}, {6.5f, 4.5f}, {6.5f, 5.5f}, {5.5f, 6.5f}})
-                .Points("rhino_big_armor", {{7, -6.5f}, {8, -5.5f}, {8, -4.5f}, {9, -3.5f}, {9, -2.5f}, {10, -1.5f}, {10, -0.5f}})
-                .Points("turtle_sword", {{6.5f, 6.5f}, {7.5f, 6.5f}, {7.5f, 5.5f}, {8.5f, 5.5f}, {7.5f, 4.5f},
-                                         {8.5f, 4.5f}, {8.5f, 3.5f}, {9.5f, 3.5f}, {8.5f, 2.5f}, {9.5f, 2.5f},
-                                         {9.5f, 1.5f}, {10.5f, 1.5f}, {9.5f, 0.5f}, {10.5f, 0.5f}})
-                .Line("rhino_big_rifle", 12, -6.5f, -0.5f, 1)
-                .Ys("turtle_sniper", 12, {6.5f, 5.5f, 4.5f, 3.5f})
-                .Done();
-    {
-        B b;
-        for (float y : {-13.0f, -6.0f, 1.0f, 8.0f}) b.Squad(6.5f, y, "turtle_king");
-        for (float y : {-9.5f, -2.5f, 4.5f}) b.Squad(14.5f, y, "turtle_general");
-        b.Ys("rhino_big_rifle", 15, {13, 12, 11, -13, -12, -11}).Ys("turtle_sniper", 17, {13, 12, 11, -13, -12, -11});
-        l[21] = b.Done();
-    }
+// A stage's layout as the table gives it, in summoning order.
+Layout TableLayout(int stage) {
+    Layout l;
+    auto add = [&l](const char* id, float x, float y) { l.push_back({id, x, y}); };
+    stages::PlayLayout(
+        stages::kLayouts[stage - 1], [&](const stages::EnemySquad& s) { stages::PlaySquad(s.x, s.y, s.boss, add); }, add);
     return l;
 }
 
-const size_t kTotals[] = {10, 16, 16, 30, 30, 16, 8, 22, 15, 20, 14, 30, 16, 15, 42, 34, 25, 28, 64, 46, 250};
+// FNV-1a over the ids and the points (in half cells) of a layout, in order.
+uint64_t Digest(const Layout& layout) {
+    uint64_t h = 1469598103934665603ull;
+    auto byte = [&h](unsigned char b) { h = (h ^ b) * 1099511628211ull; };
+    for (const Placed& p : layout) {
+        for (char c : p.id) byte(static_cast<unsigned char>(c));
+        byte(0);
+        for (float v : {p.x, p.y}) {
+            const auto half = static_cast<uint32_t>(std::lround(v * 2));
+            for (int i = 0; i < 4; ++i) byte(static_cast<unsigned char>(half >> (8 * i)));
+        }
+    }
+    return h;
+}
+
+// The layouts as the stage descriptions give them, pinned as a count and a digest per stage:
+// a change to the table fails here. After a change made on purpose, print Digest(TableLayout(n)).
+struct Golden {
+    size_t count;
+    uint64_t digest;
+};
+const Golden kGolden[] = {
+    {10, 0x510246f4e6c3e0a9ull}, {16, 0x98f13e60a1df8703ull}, {16, 0xd7899b940449ea7bull},
+    {30, 0x30fb317909e90442ull}, {30, 0xd797f20ae6d2d964ull}, {16, 0x8935a43716389cfcull},
+    {8, 0x0a659b3ec269931bull},  {22, 0x3644a40a92d2cafeull}, {15, 0xe89e9b3eeded99d2ull},
+    {20, 0xddfb3bb3410f3345ull}, {14, 0xbbd80149c1313707ull}, {30, 0x94e5a8bb0db048d4ull},
+    {16, 0x60d1388899a2eec8ull}, {15, 0x671103e255be1c13ull}, {42, 0x037de0d5002a9d16ull},
+    {34, 0xbcffbb4dc3b7e1e2ull}, {25, 0x8be9901dc5909c85ull}, {28, 0x8affde4a6e0de4c3ull},
+    {64, 0x00f032bfa986c01bull}, {46, 0x356caec4d52f3e85ull}, {250, 0x5ee0e12c28affbeeull},
+};
+static_assert(std::size(kGolden) == stages::kStageCount);
 
 class StageSweep : public ::testing::Test {
 protected:
@@ -182,8 +81,7 @@ Battle* StageSweep::battle_ = nullptr;
 
 TEST_F(StageSweep, EveryStageLoadsItsLayoutWithBarsAndAGridThatFits) {
     Battle& b = *battle_;
-    const auto layouts = ExpectedLayouts();
-    for (int stage = 1; stage <= 21; ++stage) {
+    for (int stage = 1; stage <= stages::kStageCount; ++stage) {
         const std::string name = "Stage_" + std::to_string(stage);
         SCOPED_TRACE(name);
         size_t reportsBefore = b.h.crashReports().size();
@@ -193,8 +91,9 @@ TEST_F(StageSweep, EveryStageLoadsItsLayoutWithBarsAndAGridThatFits) {
         std::vector<CrashReport> fresh(b.h.crashReports().begin() + long(reportsBefore), b.h.crashReports().end());
         EXPECT_TRUE(fresh.empty()) << battle::Describe(fresh);
 
-        const Layout& expected = layouts.at(stage);
-        ASSERT_EQ(expected.size(), kTotals[stage - 1]) << "the test's own table";
+        const Layout expected = TableLayout(stage);
+        ASSERT_EQ(expected.size(), kGolden[stage - 1].count) << "the layout table";
+        EXPECT_EQ(Digest(expected), kGolden[stage - 1].digest) << "the layout table";
         const auto& enemies = b.cm().combatInfo.enemies;
         ASSERT_EQ(enemies.size(), expected.size());
         std::set<std::pair<float, float>> seen;

@@ -1,9 +1,11 @@
 // The battle's target search answers from a grid of aim points during the Update pass. Its
 // choices must be exactly those of the plain scan over the list (the closest, the first
 // summoned at a tie, a living target in range kept, the farthest for the farthest search), in
-// crowded random battles with stacked and mirrored places, dead units and kept targets.
+// crowded random battles with stacked and mirrored places, dead units and kept targets; and a
+// splash must find every living unit within its reach among the places the grid names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -48,7 +50,10 @@ class SearchCheck : public Component {
 public:
     CombatManager* cm = nullptr;
     std::mt19937* rng = nullptr;
+    float apart = 0;  // own units this far to the left of the origin, enemies to the right
     int checks = 0;
+    int splashChecks = 0;
+    int splashMisses = 0;
     int mismatches = 0;
 
     void Update() override {
@@ -77,7 +82,28 @@ public:
                     u->closest_distance = was.distance;
                     u->ToTarget = was.toTarget;
                 }
+                CheckSplash(others, u->AttackPointPosition().xy());
             }
+    }
+
+    // A splash around a place looks at the units the grid names: every living unit within
+    // reach must be among them, in list order.
+    void CheckSplash(const std::vector<Ref<Unit>>& list, Vec2 centre) {
+        const std::vector<uint32_t>* around = nullptr;
+        if (!cm->UnitsAround(list, centre, 1, around)) {
+            ++splashMisses;
+            return;
+        }
+        ++splashChecks;
+        if (!std::is_sorted(around->begin(), around->end())) ++mismatches;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Unit* u = list[i].get();
+            if (!u || u->unitStat.is_dead) continue;
+            Vec2 d = u->AttackPointPosition().xy() - centre;
+            if (d.x * d.x + d.y * d.y <= 1 && !std::binary_search(around->begin(), around->end(), uint32_t(i))) {
+                if (++mismatches <= 5) ADD_FAILURE() << "a splash around " << centre.x << ", " << centre.y << " misses '" << u->object().name << "'";
+            }
+        }
     }
 
     void LateUpdate() override {
@@ -95,7 +121,8 @@ public:
             float c = chance(*rng);
             if (c < 0.15f) {
                 // On a quarter-unit lattice: many equal distances.
-                u->transform().SetPosition({0.25f * float(gx(*rng)), 0.25f * float(gy(*rng)), 0});
+                float side = u->unitStat.is_ally ? -apart : apart;
+                u->transform().SetPosition({side + 0.25f * float(gx(*rng)), 0.25f * float(gy(*rng)), 0});
             } else if (c < 0.25f) {
                 // On another unit's place, or mirrored through a third.
                 Unit* a = all(pick(*rng));
@@ -117,8 +144,15 @@ public:
 };
 
 TEST(TargetSearchEquivalence, TheGridChoosesAsTheScanInRandomCrowdedBattles) {
-    for (uint32_t seed : {1u, 2u, 3u, 5u, 8u, 13u}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
+    // Mixed crowds, and armies far apart, as at the start of a fight (searches from outside
+    // the other side's grid).
+    struct Case {
+        uint32_t seed;
+        float apart;
+    };
+    for (Case k : {Case{1, 0}, Case{2, 0}, Case{3, 0}, Case{5, 0}, Case{8, 0}, Case{13, 0}, Case{21, 25}, Case{34, 60}}) {
+        const uint32_t seed = k.seed;
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", apart " + std::to_string(k.apart));
         Battle b;
         ASSERT_TRUE(b.Start("Stage_1", Battle::Rich));
         std::mt19937 rng(seed);
@@ -128,6 +162,11 @@ TEST(TargetSearchEquivalence, TheGridChoosesAsTheScanInRandomCrowdedBattles) {
         std::uniform_int_distribution<size_t> kind(0, ids.size() - 1);
         std::uniform_real_distribution<float> x(-12, 12), y(-7, 7);
         for (int i = 0; i < 320; ++i) b.cm().SummonCharacter(ids[kind(rng)], {x(rng), y(rng), 0}, nullptr);
+        for (auto* list : {&b.cm().combatInfo.allies, &b.cm().combatInfo.enemies})
+            for (const auto& ref : *list) {
+                Transform& t = ref->transform();
+                t.SetPosition(t.position() + Vec3{ref->unitStat.is_ally ? -k.apart : k.apart, 0, 0});
+            }
         ASSERT_GE(b.cm().combatInfo.allies.size(), 64u);
         ASSERT_GE(b.cm().combatInfo.enemies.size(), 64u);
         b.h.Step();
@@ -136,8 +175,11 @@ TEST(TargetSearchEquivalence, TheGridChoosesAsTheScanInRandomCrowdedBattles) {
         auto* check = Object::Create("SearchCheck")->AddComponent<SearchCheck>();
         check->cm = &b.cm();
         check->rng = &rng;
+        check->apart = k.apart;
         b.h.Step(40);
         EXPECT_GT(check->checks, 40 * 2 * 300);
+        EXPECT_GT(check->splashChecks, 40 * 300);
+        EXPECT_EQ(check->splashMisses, 0);
         EXPECT_EQ(check->mismatches, 0);
     }
 }

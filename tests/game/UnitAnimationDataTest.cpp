@@ -56,9 +56,9 @@ protected:
     }
 
     static const AnimatorController& Controller(const char* id) {
-        const auto* c = Res().Load<AnimatorController>(std::string("Animations/") + id);
-        if (!c) throw std::runtime_error(std::string(id) + ": " + Res().lastError());
-        return *c;
+        auto c = Res().Load<AnimatorController>(std::string("Animations/") + id);
+        if (!c) throw std::runtime_error(std::string(id) + ": " + c.error());
+        return **c;
     }
 
     // The state the unit is in once "status" holds this value, -1 when none.
@@ -73,11 +73,11 @@ protected:
 
     // att_spd minus the growth of 5 upgrade levels (own) or 2 difficulty steps (enemy).
     static double ShortestCooldown(const TypeCase& t) {
-        const auto* text = Res().Load<TextAsset>("characters");
-        if (!text) throw std::runtime_error("characters: " + Res().lastError());
+        auto text = Res().Load<TextAsset>("characters");
+        if (!text) throw std::runtime_error("characters: " + text.error());
         Json data;
-        std::string error;
-        if (!json::Parse(text->text, data, error)) throw std::runtime_error("characters: " + error);
+        if (Status parsed = json::Parse(text->text, data); !parsed)
+            throw std::runtime_error("characters: " + parsed.error());
         for (const Json& row : data["characters"])
             if (row["id"] == t.id)
                 return row["stat"]["att_spd"].get<double>() - (t.own ? 5 : 2) * row["stat"]["att_spd_gr"].get<double>();

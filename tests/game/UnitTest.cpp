@@ -41,6 +41,10 @@ TEST(UnitStats, OwnUnitsGrowWithTheirLevelsClampedToFive) {
     EXPECT_LE(u->attackTimer(), 1.0f * u->unitStat.att_spd);
     EXPECT_FALSE(u->unitStat.is_dead);
     EXPECT_EQ(u->unitStat.kills, 0);
+    // The stat panel counts the same levels as the fight: 5 for attack, none for defence.
+    const std::string bonus = " <color=#00AA32>(+" + std::to_string(5 * int(c.att_gr)) + ")</color>";
+    EXPECT_EQ(b.cm().AttackText_number->text, std::to_string(int(c.att)) + bonus);
+    EXPECT_EQ(b.cm().DefenseText_number->text, std::to_string(int(c.def)));
 }
 
 TEST(UnitStats, EnemiesGrowWithTheDifficultyClampedToHard) {

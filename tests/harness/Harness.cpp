@@ -85,13 +85,14 @@ void Harness::MakeApp() {
     eo.systemLanguage = options_.language;
     eo.screenWidth = options_.width;
     eo.screenHeight = options_.height;
-    eo.services = options_.services;
-    app_ = std::make_unique<platform::App>(eo, std::make_unique<platform::HeadlessBackend>(options_.frameDelta));
+    app_ = std::make_unique<platform::App>(eo, std::make_unique<platform::HeadlessBackend>(options_.frameDelta),
+                                           options_.services);
 }
 
 bool Harness::Boot(const std::string& scene) {
-    bootError_.clear();
-    booted_ = app_->Boot(scene, bootError_);
+    platform::Status booted = app_->Boot(scene);
+    bootError_ = booted.error();
+    booted_ = booted.ok();
     return booted_;
 }
 
@@ -116,7 +117,7 @@ void Harness::StepSeconds(float seconds) {
     Step(frames < 1 ? 1 : frames);
 }
 
-platform::Object* Harness::Find(const std::string& path) { return engine().FindPath(path, true); }
+platform::Object* Harness::Find(const std::string& path) { return engine().world().FindPath(path, true); }
 
 std::optional<platform::Vec2> Harness::ScreenCenterOf(const std::string& uiPath) {
     platform::Object* o = Find(uiPath);
@@ -178,12 +179,14 @@ platform::Vec2 Harness::WorldToScreen(platform::Vec2 world) {
 bool Harness::FileExists(const std::string& name) const { return platform::files::Exists(options_.dataDir / name); }
 
 std::optional<std::string> Harness::ReadFile(const std::string& name) const {
-    return platform::files::ReadAll(options_.dataDir / name);
+    auto text = platform::files::ReadAll(options_.dataDir / name);
+    if (!text) return std::nullopt;
+    return std::move(*text);
 }
 
 void Harness::WriteFile(const std::string& name, const std::string& content) const {
     fs::create_directories(options_.dataDir);
-    platform::files::WriteAllAtomic(options_.dataDir / name, content);
+    (void)platform::files::WriteAllAtomic(options_.dataDir / name, content);
 }
 
 int Harness::CountEvents(const std::string& name) {

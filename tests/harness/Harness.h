@@ -111,14 +111,14 @@ public:
     std::optional<platform::Vec2> ScreenCenterOf(const std::string& uiPath);
 
     // ---- reading back
-    platform::Preferences& prefs() { return engine().prefs; }
+    platform::Preferences& prefs() { return engine().prefs(); }
     bool FileExists(const std::string& name) const;
     std::optional<std::string> ReadFile(const std::string& name) const;
     void WriteFile(const std::string& name, const std::string& content) const;
-    const std::vector<platform::CrashReport>& crashReports() { return engine().crashReporter.reports(); }
+    const std::vector<platform::CrashReport>& crashReports() { return engine().crashReporter().reports(); }
     // The platform-service stand-ins: their call counts, outcomes and worker threads.
     platform::PlatformServices& services() { return platform::PlatformServices::Of(engine()); }
-    const std::vector<platform::AnalyticsEvent>& analyticsEvents() { return engine().analytics.events(); }
+    const std::vector<platform::AnalyticsEvent>& analyticsEvents() { return engine().analytics().events(); }
     int CountEvents(const std::string& name);
     // Crash reports whose message contains the text.
     int CountReports(const std::string& containing);

@@ -2,7 +2,9 @@
 graph, and the pictures laid over it (stage bases, selection ring, clear mark)."""
 
 import math
+import os
 import random
+import re
 
 from svg import (Doc, circle, ellipse, g, path, poly, rect, rounded_rect_d, smooth_closed_d, smooth_open_d,
                  star_points, tr, rot, sc, fmt, lighten, darken, mix)
@@ -19,11 +21,43 @@ STAGES = {
     19: (2050, 250), 20: (2400, 450), 21: (2780, 700),
 }
 
-NEXT = {
-    1: [2], 2: [3, 8], 3: [4], 4: [3, 5], 5: [4, 6, 14], 6: [5, 7, 19], 7: [], 8: [9, 11], 9: [10], 10: [],
-    11: [8, 12, 17], 12: [11, 13, 15], 13: [12, 14], 14: [5, 13], 15: [12, 16], 16: [15, 18, 20, 21],
-    17: [11, 18], 18: [17, 16], 19: [6, 20], 20: [16, 19], 21: [],
-}
+# The stage graph's one home is the game's plain-data header; the roads follow it.
+LAYOUTS_HEADER = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Assets",
+                                               "Scripts", "StageLayouts.h"))
+
+
+def read_next_stages(header=LAYOUTS_HEADER):
+    """{stage: [stages its clearing opens]} from kStageCount and kNextStages of the header."""
+    def fail(why):
+        raise SystemExit("artgen: cannot read the stage graph from %s: %s" % (header, why))
+    try:
+        with open(header, encoding="utf-8") as f:
+            text = re.sub(r"//[^\n]*", "", f.read())
+    except OSError as e:
+        fail(e.strerror)
+    count = re.search(r"\bkStageCount\s*=\s*(\d+)\s*;", text)
+    table = re.search(r"\bkNextStages\s*\[\s*kStageCount\s*\]\s*=\s*\{(.*?)\}\s*;", text, re.S)
+    if not count or not table:
+        fail("no 'kStageCount = N;' or 'kNextStages[kStageCount] = {...};'")
+    body = table.group(1).strip().rstrip(",")
+    if not re.fullmatch(r"(\s*\{[\s\d,]*\}\s*,)*\s*\{[\s\d,]*\}\s*", body):
+        fail("kNextStages is not a list of {n, ...} entries")
+    rows = re.findall(r"\{([\s\d,]*)\}", body)
+    n = int(count.group(1))
+    if len(rows) != n:
+        fail("kNextStages has %d entries, kStageCount is %d" % (len(rows), n))
+    graph = {}
+    for stage, row in enumerate(rows, 1):
+        nexts = [int(v) for v in row.replace(",", " ").split() if int(v) != 0]
+        if any(not 1 <= v <= n for v in nexts):
+            fail("Stage_%d opens a stage outside 1..%d" % (stage, n))
+        graph[stage] = nexts
+    return graph
+
+
+NEXT = read_next_stages()
+if sorted(NEXT) != sorted(STAGES):
+    raise SystemExit("artgen: the map places stages %s, the stage graph has %s" % (sorted(STAGES), sorted(NEXT)))
 
 
 def edges():
@@ -186,8 +220,18 @@ def campaign_map():
         doc.add(ellipse(x, y + 14, r, r * 0.62, fill="#3b2d1e", opacity=0.25),
                 ellipse(x, y + 6, r, r * 0.6, fill="#d9c28a", stroke="#5b4630", sw=5),
                 ellipse(x - r * 0.25, y - r * 0.1, r * 0.4, r * 0.15, fill="#f4e6bc", opacity=0.8))
-    # frame
-    doc.add(path(rounded_rect_d(6, 6, MAP_W - 12, MAP_H - 12, 28), fill="none", stroke="#2a1d4e", sw=12),
+    # frame; the meadow and the regions reach the picture's square corners, so the corners
+    # outside the rounded frame take its colour (no green wedge outside the curve)
+    frame = "#2a1d4e"
+    k = 28 * 0.5523  # a quarter circle as one cubic
+    for sx, sy in ((1, 1), (-1, 1), (1, -1), (-1, -1)):
+        ox, oy = (0 if sx > 0 else MAP_W), (0 if sy > 0 else MAP_H)
+        pts = [(0, 0), (34, 0), (34, 6), (34 - k, 6), (6, 34 - k), (6, 34), (0, 34)]
+        (x0, y0), (x1, y1), (x2, y2), (c1x, c1y), (c2x, c2y), (x3, y3), (x4, y4) = [
+            (ox + sx * x, oy + sy * y) for x, y in pts]
+        doc.add(path("M%g %g L%g %g L%g %g C%g %g %g %g %g %g L%g %g Z" % (
+            x0, y0, x1, y1, x2, y2, c1x, c1y, c2x, c2y, x3, y3, x4, y4), fill=frame))
+    doc.add(path(rounded_rect_d(6, 6, MAP_W - 12, MAP_H - 12, 28), fill="none", stroke=frame, sw=12),
             path(rounded_rect_d(20, 20, MAP_W - 40, MAP_H - 40, 18), fill="none", stroke="#f4e6bc", sw=4,
                  opacity=0.6))
     return doc

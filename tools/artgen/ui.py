@@ -1,5 +1,5 @@
 """Interface art: grid cells, trash bin, HP bars, unit buttons, panels, buttons,
-crystals, sound icons, difficulty badges, record rows, cover and ground tile."""
+crystals, sound icons, difficulty badges, record rows, cover art and ground tile."""
 
 import math
 
@@ -173,12 +173,6 @@ def record_row():
     return doc
 
 
-def cover():
-    doc = Doc(16, 16)
-    doc.add(rect(0, 0, 16, 16, fill="#0d0820", opacity=0.72))
-    return doc
-
-
 # ---- crystals -------------------------------------------------------------------------
 
 def crystal(base, light, dark, size=96):
@@ -331,7 +325,6 @@ def menu_ui(reg):
         "light panel for dialogs (96x96, slice border 32)")
     reg("UI/panel_sky", panel("#1f4a6e", OUTLINE, "#6fc6f0"), "deep sky panel for info panels (96x96, slice border 32)")
     reg("UI/record_row", record_row(), "records list row background (128x64, slice border 24)")
-    reg("UI/cover", cover(), "dark see-through cover behind dialogs (16x16, stretch it)")
     reg("UI/cover_art", cover_art(), "main screen backdrop: both armies face each other at dusk, no lettering "
         "(1920x1080)")
     reg("UI/badge_easy", badge("#8fd146", 1), "difficulty badge Easy: green shield, one star (128x128)")

@@ -38,6 +38,7 @@
 #include "GameManager.h"
 #include "GridManager.h"
 #include "OwnUnits.h"
+#include "StageLayouts.h"
 #include "Unit.h"
 #include "harness/Harness.h"
 #include "platform/anim/Animator.h"
@@ -46,16 +47,17 @@ namespace {
 
 using GameSave = GameManager::SaveData;
 
-const char* const kIds[] = {"robot_purple_club", "robot_sky_fist", "robot_purple_rifle", "tank_purple", "tank_sky"};
-enum Type { Club, Fist, Rifle, TankP, TankS, kTypes };
-const char* const kShort[] = {"club", "fist", "rifle", "tankP", "tankS"};
+// The plans' names of the own types, in the order of units::kOwnUnits.
+enum Type { Club, Rifle, Fist, TankP, TankS, kTypes };
+static_assert(kTypes == units::kOwnUnitCount);
+const char* Id(Type t) { return units::kOwnUnits[t].id; }
 const char* const kDifficulty[] = {"Easy", "Normal", "Hard"};
 
 struct Options {
     int difficulty = -1;
     bool careful = false;
     uint64_t seed = 1;
-    int first = 1, last = 21;
+    int first = 1, last = stages::kStageCount;
     int tries = 1;
     bool verbose = false;
     // Fitting: each stage's reward raised until the plan wins the next stage, from this share
@@ -180,7 +182,7 @@ private:
     }
 
     bool Affordable(Type t, int violet, int sky) {
-        const auto& c = GameManager::Instance->characters.at(kIds[t]);
+        const auto& c = GameManager::Instance->characters.at(Id(t));
         return violet >= c.price_violet && sky >= c.price_sky;
     }
 
@@ -207,6 +209,11 @@ private:
         int violet = Save().violetCrystal, sky = Save().skyCrystal;
         int cells = grid->gridWidth * grid->gridHeight;
         std::vector<Type> buy;
+        int widths[kTypes];
+        for (int t = 0; t < kTypes; ++t) {
+            auto it = grid->UnitPrefabsDict.find(Id(Type(t)));
+            widths[t] = it == grid->UnitPrefabsDict.end() ? 1 : Unit::ReadTemplateValues(*it->second).width;
+        }
         for (size_t i = 0, misses = 0; misses < pattern.size(); ++i) {
             Type t = pattern[i % pattern.size()];
             // The careful player spends the crystal there is more of: a club for a fist, a shell
@@ -216,8 +223,8 @@ private:
                 if ((skyHeavy && violet > 13 * sky / 10) || (violetHeavy && sky > 13 * violet / 10))
                     t = t == Club ? Fist : t == Fist ? Club : t == TankP ? TankS : TankP;
             }
-            int width = t == TankP || t == TankS ? 2 : 1;
-            const auto& c = GameManager::Instance->characters.at(kIds[t]);
+            const int width = widths[t];
+            const auto& c = GameManager::Instance->characters.at(Id(t));
             if (Affordable(t, violet, sky) && cells >= width) {
                 buy.push_back(t);
                 violet -= c.price_violet;
@@ -230,16 +237,11 @@ private:
         }
         // In the order of the deploy button's cells, from the top of the front column down:
         // the clubs, the fists, the shotgun tanks, the rifles, the shell tanks.
-        const int rank[] = {0, 1, 3, 4, 2};
+        const int rank[kTypes] = {0, 3, 1, 4, 2};
         std::stable_sort(buy.begin(), buy.end(), [&](Type a, Type b) { return rank[a] < rank[b]; });
         for (int& n : out.army) n = 0;
         for (Type t : buy) {
-            platform::Image* image = t == Club    ? cm->RobotPurpleClub.get()
-                                     : t == Fist  ? cm->RobotSkyFist.get()
-                                     : t == Rifle ? cm->RobotPurpleRifle.get()
-                                     : t == TankP ? cm->TankPurple.get()
-                                                  : cm->TankSky.get();
-            cm->SelectUnit(kIds[t], image);
+            cm->SelectUnit(Id(t), cm->UnitButtonImages[size_t(t)].get());
             size_t before = cm->combatInfo.allies.size();
             grid->SpawnUnit();
             if (cm->combatInfo.allies.size() > before) ++out.army[t];
@@ -319,7 +321,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    return o.difficulty >= -1 && o.difficulty <= 2 && o.first >= 1 && o.last <= 21 && o.first <= o.last;
+    return o.difficulty >= -1 && o.difficulty <= 2 && o.first >= 1 && o.last <= stages::kStageCount && o.first <= o.last;
 }
 
 }  // namespace

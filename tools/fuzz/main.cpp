@@ -654,11 +654,10 @@ void FightStage(platform::App& app, const std::string& stage, int fightFrames) {
         options.seed = 1;
         options.systemLanguage = platform::SystemLanguage::English;
         platform::App app(options, std::make_unique<platform::HeadlessBackend>());
-        std::string error;
         // As the game's executable does.
-        if (!app.Boot("Main", error)) {
-            std::cerr << "violet-front: cannot start: " << error << '\n';
-            app.engine().crashReporter.Report("start-up failed: " + error, true);
+        if (platform::Status booted = app.Boot("Main"); !booted) {
+            std::cerr << "violet-front: cannot start: " << booted.error() << '\n';
+            app.engine().crashReporter().Report("start-up failed: " + booted.error(), true);
             status = 1;
         } else {
             status = app.Run(frames);
@@ -669,7 +668,7 @@ void FightStage(platform::App& app, const std::string& stage, int fightFrames) {
                 try {
                     GameManager::Instance->UpdateRecordsPanel();
                 } catch (const std::exception& e) {
-                    app.engine().crashReporter.LogException(std::string("records screen: ") + e.what());
+                    app.engine().crashReporter().LogException(std::string("records screen: ") + e.what());
                 }
             }
             if (status == 0 && !fightStage.empty()) FightStage(app, fightStage, fightFrames);
@@ -688,7 +687,7 @@ void FightStage(platform::App& app, const std::string& stage, int fightFrames) {
 }
 
 std::string ReadSmall(const fs::path& p, size_t max = 1 << 20) {
-    return platform::files::ReadAll(p, max, nullptr).value_or("");
+    return platform::files::ReadAll(p, max).valueOr("");
 }
 
 bool SanitizerFinding(const std::string& log) {
@@ -741,10 +740,10 @@ fs::path ResDir(const Case& c) { return c.dir / "res"; }
 fs::path TargetPath(const Case& c) { return (InData(c.kind) ? DataDir(c) : ResDir(c)) / TargetName(c.kind, c.index); }
 
 std::optional<SaveData> ReadSave(const fs::path& p) {
-    auto text = platform::files::ReadAll(p, platform::files::kMaxDataFileBytes, nullptr);
+    auto text = platform::files::ReadAll(p, platform::files::kMaxDataFileBytes);
     if (!text) return std::nullopt;
     auto r = platform::json::FromJson<SaveData>(*text);
-    return r.value;
+    return r ? std::optional<SaveData>(std::move(*r)) : std::nullopt;
 }
 
 bool SameSave(const SaveData& a, const SaveData& b) { return platform::json::ToJson(a) == platform::json::ToJson(b); }
@@ -769,7 +768,7 @@ std::vector<std::string> OutOfRange(const std::string& text) {
     std::vector<std::string> fields;
     Json doc;
     std::string error;
-    if (!platform::json::Parse(text, doc, error)) return fields;
+    if (!platform::json::Parse(text, doc).ok()) return fields;
     auto outside = [](const Json& v, const RangeRule& r) {
         auto bad = [&](const Json& n) { return n.is_number() && !(n.get<double>() >= r.min && n.get<double>() <= r.max); };
         if (v.is_array()) return std::any_of(v.begin(), v.end(), bad);
@@ -831,21 +830,21 @@ void Judge(Case& c, const Options&) {
         c.accepted = d.has_value();
         if (c.kind == Kind::Save) c.expectedSave = d ? *d : SaveData{};
     } else if (c.kind == Kind::Prefs) {
-        auto text = files::ReadAll(t, files::kMaxDataFileBytes, nullptr);
+        auto text = files::ReadAll(t, files::kMaxDataFileBytes);
         Json j;
-        std::string e;
-        c.accepted = text && (json::IsBlank(*text) || (json::Parse(*text, j, e) && j.is_object()));
+        c.accepted = text && (json::IsBlank(*text) || (json::Parse(*text, j).ok() && j.is_object()));
     } else if (c.kind == Kind::Characters || c.kind == Kind::Language) {
         // Resources follow links only inside their folder.
         std::error_code ec;
         fs::path real = fs::weakly_canonical(t, ec);
         auto rel = real.lexically_relative(fs::weakly_canonical(ResDir(c), ec));
         bool inside = !rel.empty() && *rel.begin() != "..";
-        auto text = inside ? files::ReadAll(t, files::kMaxTextResourceBytes, nullptr) : std::nullopt;
+        auto text = inside ? files::ReadAll(t, files::kMaxTextResourceBytes)
+                           : Result<std::string>::Fail("outside the resource folder");
         if (c.kind == Kind::Characters)
-            c.accepted = text && json::FromJson<GameManager::CharacterDatabase>(*text).value.has_value();
+            c.accepted = text && json::FromJson<GameManager::CharacterDatabase>(*text).ok();
         else
-            c.accepted = text && json::FromJson<GameManager::LocalizationData>(*text).value.has_value();
+            c.accepted = text && json::FromJson<GameManager::LocalizationData>(*text).ok();
     } else {
         c.accepted = true;  // a scene is judged by the engine alone; both outcomes are checked for consistency
     }
@@ -859,7 +858,7 @@ void Judge(Case& c, const Options&) {
         Json doc;
         std::string error;
         if (c.kind == Kind::UnitTemplate && target.find("rhino") == std::string::npos && c.planted.bytes &&
-            platform::json::Parse(*c.planted.bytes, doc, error) && doc.is_object() && doc.contains("components") &&
+            platform::json::Parse(*c.planted.bytes, doc).ok() && doc.is_object() && doc.contains("components") &&
             doc["components"].is_array())
             for (const auto& comp : doc["components"])
                 if (comp.is_object() && comp.value("type", Json()) == "Unit" && comp.contains("width") &&
@@ -934,7 +933,7 @@ std::vector<Json> AppendedLines(const Case& c, const std::string& name, bool& va
     for (std::string line; std::getline(in, line);) {
         Json j;
         std::string e;
-        if (!platform::json::Parse(line, j, e) || !j.is_object()) {
+        if (!platform::json::Parse(line, j).ok() || !j.is_object()) {
             valid = false;
             continue;
         }
@@ -1064,9 +1063,8 @@ bool Check(Case& c, const Outcome& out, Tally& t) {
         }
         if (c.kind != Kind::Prefs) {
             Json j;
-            std::string e;
-            auto text = platform::files::ReadAll(data / "prefs.json", platform::files::kMaxDataFileBytes, nullptr);
-            if (!text || !platform::json::Parse(*text, j, e) || !j.is_object() || j.value("langCode", "") != "eng" ||
+            auto text = platform::files::ReadAll(data / "prefs.json", platform::files::kMaxDataFileBytes);
+            if (!text || !platform::json::Parse(*text, j).ok() || !j.is_object() || j.value("langCode", "") != "eng" ||
                 j.value("secondLangCode", "") != "spa" || j.value("sound", 0) != 1)
                 lost.push_back("prefs.json lost its values");
         }

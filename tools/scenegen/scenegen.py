@@ -23,6 +23,9 @@ sys.path.insert(0, HERE)
 
 from stories import STORIES  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(HERE))
+import generated_files  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 # ---------------------------------------------------------------- look
@@ -139,6 +142,11 @@ def scroll_view(r, content, horizontal=False, vertical=True, viewport_color="#0D
     ])
 
 
+def fit_to_text(child, width, height):
+    return {"type": "FitToText", "text": child, "minWidth": width[0], "maxWidth": width[1],
+            "minHeight": height[0], "maxHeight": height[1]}
+
+
 def side_panel(name, title_name, children, scroll=None):
     """A side panel: closed left of the screen; the slide mirrors it to x > 0 to open it."""
     kids = [
@@ -253,17 +261,22 @@ def records_panel():
 
 
 def dialogs():
-    cover = obj("CoverPanel", stretch(), [image("UI/cover")], active=False)
+    # A plain colour: it dims the whole window, the margins beside the interface included.
+    cover = obj("CoverPanel", stretch(), [image(color="#0D0820B8")], active=False)
+    # The dialogs take the size of their texts (FitToText): the title hangs from the top edge,
+    # the buttons stand on the bottom edge and the text fills what lies between.
     confirm = panel("ConfirmPanel", rect((0, 0), (1160, 660)), [
-        label("ConfirmTitle", rect((0, 245), (1040, 100)), 56),
-        label("ConfirmContent", rect((0, 40), (1040, 300)), 42),
-        button("YesButton", rect((-230, -230), (360, 120)), "UI/ui_button_violet", 46),
-        button("NoButton", rect((230, -230), (360, 120)), "UI/ui_button_grey", 46),
+        label("ConfirmTitle", rect((0, -36), (1040, 100), anchor=(0.5, 1), pivot=(0.5, 1)), 56),
+        label("ConfirmContent", stretch(60, 60, 200, 150), 42),
+        button("YesButton", rect((-230, 100), (360, 120), anchor=(0.5, 0)), "UI/ui_button_violet", 46),
+        button("NoButton", rect((230, 100), (360, 120), anchor=(0.5, 0)), "UI/ui_button_grey", 46),
     ], active=False)
+    confirm["components"].append(fit_to_text("ConfirmContent", (940, 1500), (440, 1000)))
     notification = panel("NotificationPanel", rect((0, 0), (1440, 940)), [
-        label("NotificationContent", rect((0, 70), (1320, 720)), 38),
-        button("OkayButton", rect((0, -375), (360, 116)), "UI/ui_button_violet", 46),
+        label("NotificationContent", stretch(60, 60, 200, 50), 38),
+        button("OkayButton", rect((0, 100), (360, 116), anchor=(0.5, 0)), "UI/ui_button_violet", 46),
     ], active=False)
+    notification["components"].append(fit_to_text("NotificationContent", (720, 1500), (360, 1040)))
     difficulty = panel("DifficultyPanel", rect((0, 0), (1000, 760)), [
         label("DifficultySelection", rect((0, 270), (900, 110)), 58),
         button("Easy", rect((0, 105), (700, 130)), "UI/ui_button_yeondu", 50),
@@ -337,7 +350,7 @@ def records_row():
 
 
 # Height of each story's text box, enough for its lines at its font and spacing.
-STORY_HEIGHT = {"kor": 2040, "eng": 1900, "ger": 1800, "spa": 1740, "fra": 1960, "ita": 1650}
+STORY_HEIGHT = {"kor": 2040, "eng": 1900, "ger": 2080, "spa": 1840, "fra": 1960, "ita": 1780}
 
 
 def story(code):
@@ -375,29 +388,18 @@ def outputs():
              "resources/Prefabs/RecordsContentPrefab.json": records_row()}
     for code in LANGUAGES:
         files["resources/Prefabs/StoryContent_%s.json" % code] = story(code)
-    return {path: dump(data) + "\n" for path, data in files.items()}
+    return {path: (data, dump(data) + "\n") for path, data in files.items()}
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--check", action="store_true", help="fail if a committed file differs")
     args = ap.parse_args()
-    stale = []
-    for rel, content in outputs().items():
-        path = os.path.join(ROOT, rel)
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == content:
-            continue
-        if args.check:
-            stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(content)
-        print("wrote", rel)
-    if stale:
-        print("out of date (run tools/scenegen/scenegen.py):", *stale, sep="\n  ")
-        return 1
+    wanted = {}
+    for rel, (data, text) in outputs().items():
+        generated_files.check_scene(data, rel)
+        wanted[os.path.join(ROOT, rel)] = text
+    generated_files.sync(wanted, None, None, ROOT, args.check)
     return 0
 
 

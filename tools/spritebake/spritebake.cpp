@@ -44,10 +44,10 @@ int main(int argc, char** argv) {
         for (size_t i; (i = next++) < svgs.size();) {
             platform::Sprite sprite;
             sprite.file = svgs[i];
-            std::string error;
-            std::optional<std::string> bytes = sprite.LoadFrom(error) ? sprite.ReadContent(error) : std::nullopt;
+            platform::Status loaded = sprite.LoadFrom();
+            auto bytes = loaded ? sprite.ReadContent() : platform::Result<std::string>::FailAs(loaded);
             if (!bytes) {
-                std::fprintf(stderr, "spritebake: %s: %s\n", svgs[i].c_str(), error.c_str());
+                std::fprintf(stderr, "spritebake: %s: %s\n", svgs[i].c_str(), bytes.error().c_str());
                 failed = true;
                 continue;
             }

@@ -3,16 +3,19 @@
 // two pooled effects.
 // (The units' animations are tools/animgen's.)
 //
-//   stagegen RESOURCES_DIR          rewrite the files
-//   stagegen --check RESOURCES_DIR  exit 1 and name every file that differs from its table
+//   cmake --build BUILD --target stagegen_regenerate   rewrite the committed files
+//   ctest -R stagegen_output_is_current               fail when they differ from the tables
+// (both through tools/generated_files.py, which runs `stagegen OUTPUT_DIR` into a scratch folder)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -67,6 +70,10 @@ const Stage kStages[] = {
     {20, 7, 16, -5, -8, 5360, 4930, 1, 0, 9.5},
     {21, 8, 20, -5, -10, 5470, 5030, 3, 0, 12},
 };
+static_assert(std::size(kStages) == stages::kStageCount, "one row per stage of StageLayouts.h");
+
+bool IsLast(const Stage& s) { return s.number == stages::kStageCount; }
+const Bounds& BoundsOf(const Stage& s) { return IsLast(s) ? kBoundsLast : kBounds; }
 
 // ---------------------------------------------------------------- the unit table
 
@@ -83,7 +90,7 @@ struct UnitType {
 // layout point; the big rhinos and the sniper stand a little lower, so that their bars (0.7
 // above the point, plus a per-type lift) clear their heads. The collider and the aim point
 // sit on the point itself, small enough for the layouts' 1.0 spacing.
-const UnitType kUnits[] = {
+constexpr UnitType kUnits[] = {
     {"robot_purple_club", true, 1, 1, 0, 0, 0.42, 0, 0},
     {"robot_sky_fist", true, 1, 1, 0, 0, 0.42, 0, 0},
     {"robot_purple_rifle", true, 1, 1, 0, 0, 0.42, 0, 0},
@@ -98,6 +105,20 @@ const UnitType kUnits[] = {
     {"turtle_king", false, 2, 2, 0, 0, 0.52, 0, 0},
     {"turtle_general", false, 2, 2, 0, 0, 0.52, 0, 0},
 };
+
+// The own rows are the own unit types of OwnUnits.h, each once.
+constexpr bool AlliesAreOwnUnits() {
+    int allies = 0;
+    for (const UnitType& u : kUnits) {
+        if (!u.ally) continue;
+        ++allies;
+        int found = 0;
+        for (const units::OwnUnitType& own : units::kOwnUnits) found += std::string_view(u.id) == own.id;
+        if (found != 1) return false;
+    }
+    return allies == units::kOwnUnitCount;
+}
+static_assert(AlliesAreOwnUnits(), "the own rows of the unit table are the types of OwnUnits.h");
 
 
 // Drawing order: cells and the bin far below every unit (units take -250..250 by height).
@@ -248,11 +269,17 @@ J InfoPanel(const std::string& name, bool ally) {
 }
 
 J ConfirmPanel() {
-    J children = J::array({Label("ConfirmTitle", Centre(0, 170, 840, 70), "", 48),
-                           Label("ConfirmContent", Centre(0, 40, 820, 180), "", 38),
-                           ButtonNode("YesButton", Centre(-170, -150, 280, 100), "UI/ui_button_violet", "Yes"),
-                           ButtonNode("NoButton", Centre(170, -150, 280, 100), "UI/ui_button_grey", "No")});
-    J panel = Node("ConfirmPanel", Centre(0, 0, 900, 460), J::array({Image("UI/panel_dark", true, 32)}), children);
+    // It takes the size of its text (FitToText): the title hangs from the top edge, the buttons
+    // stand on the bottom edge and the text fills what lies between.
+    J content = Node("ConfirmContent", Stretch(), J::array({TextC("", 38)}));
+    content["rect"]["anchoredPosition"] = Vec(0, 30);  // 170 below, 110 above
+    content["rect"]["sizeDelta"] = Vec(-80, -280);
+    J children = J::array({Label("ConfirmTitle", RectAt(0.5, 1, 0, -30, 840, 70, 0.5, 1), "", 48), content,
+                           ButtonNode("YesButton", RectAt(0.5, 0, -170, 80, 280, 100), "UI/ui_button_violet", "Yes"),
+                           ButtonNode("NoButton", RectAt(0.5, 0, 170, 80, 280, 100), "UI/ui_button_grey", "No")});
+    J fit{{"type", "FitToText"}, {"text", "ConfirmContent"}, {"minWidth", 700}, {"maxWidth", 1300},
+          {"minHeight", 340}, {"maxHeight", 900}};
+    J panel = Node("ConfirmPanel", Centre(0, 0, 900, 460), J::array({Image("UI/panel_dark", true, 32), fit}), children);
     panel["active"] = false;
     return panel;
 }
@@ -293,10 +320,13 @@ J BattleScreen() {
                                                                               {"alignment", "Center"},
                                                                               {"raycastTarget", false}}}))})));
     children.push_back(UnitsPanel());
-    children.push_back(MenuPanel());
+    // The information panels and the menu change places at the top right; the menu is drawn
+    // over them, so a card sliding in or out never hides Advance and Retreat.
     children.push_back(InfoPanel("UnitInfoPanel", false));
     children.push_back(InfoPanel("UnitInfoPanel_Ally", true));
-    J cover = Node("CoverPanel", Stretch(), J::array({Image("UI/cover")}));
+    children.push_back(MenuPanel());
+    // A plain colour over the whole window, margins beside the interface included.
+    J cover = Node("CoverPanel", Stretch(), J::array({J{{"type", "Image"}, {"color", "#0D0820B8"}}}));
     cover["active"] = false;
     children.push_back(cover);
     children.push_back(ConfirmPanel());
@@ -393,7 +423,7 @@ J StageScene(const Stage& s) {
                         {"components", J::array({J{{"type", "Camera"}, {"orthographicSize", s.camSize}, {"backgroundColor", "#5E7A45"}},
                                                  J{{"type", "CameraController"}, {"cam", "Main Camera"}}})}});
     // The field: a few large ground tiles over the camera's whole reach.
-    const Bounds& b = s.number == 21 ? kBoundsLast : kBounds;
+    const Bounds& b = BoundsOf(s);
     const double tile = 10.24;  // a 256-pixel tile drawn four times its size
     J tiles = J::array();
     int n = 0;
@@ -431,7 +461,7 @@ J StageScene(const Stage& s) {
 
 // The table's promises, checked before anything is written.
 bool CheckStage(const Stage& s, std::string& why) {
-    const Bounds& b = s.number == 21 ? kBoundsLast : kBounds;
+    const Bounds& b = BoundsOf(s);
     const double aspect = 16.0 / 9.0;
     double halfW = s.camSize * aspect, halfH = s.camSize;
     std::ostringstream out;
@@ -439,7 +469,7 @@ bool CheckStage(const Stage& s, std::string& why) {
         out << "the grid's right edge is less than two cells left of the nearest enemy; ";
     if (s.camX - halfW < b.minX || s.camX + halfW > b.maxX || s.camY - halfH < b.minY || s.camY + halfH > b.maxY)
         out << "the starting view leaves the camera bounds; ";
-    if (s.camSize < 5 || s.camSize > (s.number == 21 ? 15 : 10)) out << "the starting zoom is outside 5..max; ";
+    if (s.camSize < 5 || s.camSize > (IsLast(s) ? 15 : 10)) out << "the starting zoom is outside 5..max; ";
     if (s.gridWidth < 2 || s.gridHeight < 1) out << "the grid is too small; ";
     why = out.str();
     return why.empty();
@@ -537,15 +567,48 @@ std::vector<File> Generate() {
     return files;
 }
 
+// The members of scene data that the scene generators share (tools/scene_vocabulary.json):
+// an empty text when the data keeps to them, else the first one that does not.
+std::string OutsideVocabulary(const J& data, const J& vocabulary) {
+    auto known = [&](const char* list, const std::string& key) {
+        for (const auto& k : vocabulary[list])
+            if (k == key) return true;
+        return false;
+    };
+    std::string component = vocabulary["component"];
+    std::function<std::string(const J&, const std::string&)> object = [&](const J& o, const std::string& path) {
+        for (const auto& [key, value] : o.items()) {
+            if (!known("object", key)) return path + ": unknown object member '" + key + "'";
+            if (key == "rect")
+                for (const auto& [r, _] : value.items())
+                    if (!known("rect", r)) return path + ": unknown rect member '" + r + "'";
+            if (key == "components")
+                for (const auto& c : value)
+                    if (!c.contains(component)) return path + ": a component without '" + component + "'";
+            if (key == "children")
+                for (const auto& child : value)
+                    if (auto e = object(child, path + "/" + child.value("name", "?")); !e.empty()) return e;
+        }
+        return std::string();
+    };
+    if (!data.contains("objects")) return object(data, data.value("name", "?"));
+    for (const auto& [key, _] : data.items())
+        if (!known("scene", key)) return "unknown scene member '" + key + "'";
+    for (const auto& o : data["objects"])
+        if (auto e = object(o, o.value("name", "?")); !e.empty()) return e;
+    return {};
+}
+
 }  // namespace
 
+// Writes every file under the folder given (tools/generated_files.py runs it into a scratch
+// folder and writes or checks the committed files from there).
 int main(int argc, char** argv) {
-    bool check = argc == 3 && std::string(argv[1]) == "--check";
-    if (argc != 2 && !check) {
-        std::cerr << "usage: stagegen [--check] RESOURCES_DIR\n";
+    if (argc != 2) {
+        std::cerr << "usage: stagegen OUTPUT_DIR\n";
         return 2;
     }
-    fs::path root = argv[argc - 1];
+    fs::path root = argv[1];
     bool ok = true;
     for (const Stage& s : kStages) {
         std::string why;
@@ -555,26 +618,20 @@ int main(int argc, char** argv) {
         }
     }
     if (!ok) return 1;
-    int differing = 0;
+    std::ifstream vocabularyFile(VF_SCENE_VOCABULARY);
+    J vocabulary = J::parse(vocabularyFile, nullptr, false);
+    if (vocabulary.is_discarded()) {
+        std::cerr << "cannot read " << VF_SCENE_VOCABULARY << "\n";
+        return 1;
+    }
     for (const File& f : Generate()) {
-        fs::path file = root / f.path;
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream current;
-        current << in.rdbuf();
-        bool same = in.good() || in.eof() ? current.str() == f.text : false;
-        if (same) continue;
-        if (check) {
-            std::cerr << "differs from the table: " << f.path << "\n";
-            ++differing;
-            continue;
+        if (auto e = OutsideVocabulary(J::parse(f.text), vocabulary); !e.empty()) {
+            std::cerr << f.path << ": " << e << "\n";
+            return 1;
         }
+        fs::path file = root / f.path;
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary | std::ios::trunc) << f.text;
-        std::cout << "wrote " << f.path << "\n";
-    }
-    if (check && differing) {
-        std::cerr << differing << " file(s) differ; run stagegen " << root.string() << " to rewrite them\n";
-        return 1;
     }
     return 0;
 }

@@ -36,7 +36,7 @@ public:
     explicit DesktopBackend(DesktopOptions options) : options_(std::move(options)) {}
     ~DesktopBackend() override { Close(); }
 
-    bool Open(Engine& engine, std::string& error) override;
+    Status Open(Engine& engine) override;
     float BeginFrame(Engine& engine) override;
     void EndFrame(Engine& engine) override;
     const char* name() const override { return "desktop"; }
@@ -46,7 +46,7 @@ private:
     void HandleEvent(Engine& engine, const SDL_Event& e);
     void UpdateScreenSize(Engine& engine);
     Vec2 FromWindow(float x, float y) const;  // window points, top-left → pixels, lower-left
-    bool SaveScreenshot(std::string& error);
+    Status SaveScreenshot();
 
     DesktopOptions options_;
     bool sdlStarted_ = false, imageStarted_ = false, ttfStarted_ = false;
@@ -63,30 +63,22 @@ private:
     int framesDrawn_ = 0;
 };
 
-bool DesktopBackend::Open(Engine& engine, std::string& error) {
+Status DesktopBackend::Open(Engine& engine) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!display || !*display) && (!wayland || !*wayland)) {
-        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (use --headless to run without a window)";
-        return false;
-    }
+    if ((!display || !*display) && (!wayland || !*wayland))
+        return Status::Fail("no display: neither DISPLAY nor WAYLAND_DISPLAY is set (use --headless to run without a window)");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
-        return false;
-    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return Status::Fail(std::string("no display: ") + SDL_GetError());
     sdlStarted_ = true;
     int imageFlags = IMG_INIT_PNG;
-    if ((IMG_Init(imageFlags) & imageFlags) != imageFlags) {
-        error = std::string("cannot start SDL_image: ") + IMG_GetError();
-        return false;
-    }
+    if ((IMG_Init(imageFlags) & imageFlags) != imageFlags)
+        return Status::Fail(std::string("cannot start SDL_image: ") + IMG_GetError());
     imageStarted_ = true;
-    if (TTF_Init() != 0) {
-        error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
-        return false;
-    }
+    if (TTF_Init() != 0)
+        return Status::Fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     ttfStarted_ = true;
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -94,28 +86,23 @@ bool DesktopBackend::Open(Engine& engine, std::string& error) {
     Vec2 size = engine.screenSize();
     window_ = SDL_CreateWindow("Violet Front", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.x), int(size.y),
                                flags);
-    if (!window_) {
-        error = std::string("no display: cannot open a window: ") + SDL_GetError();
-        return false;
-    }
+    if (!window_)
+        return Status::Fail(std::string("no display: cannot open a window: ") + SDL_GetError());
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        error = std::string("cannot create a renderer: ") + SDL_GetError();
-        return false;
-    }
+    if (!renderer_)
+        return Status::Fail(std::string("cannot create a renderer: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
     UpdateScreenSize(engine);
     drawer_ = std::make_unique<FrameDrawer>(renderer_, engine, options_.spriteCache);
     // Drawn once per frame after LateUpdate, before the frame's destructions.
-    auto previous = std::move(engine.renderHook);
-    engine.renderHook = [this, previous](Engine& e) {
+    engine.SetRenderHook([this, previous = engine.renderHook()](Engine& e) {
         if (previous) previous(e);
         drawer_->Draw(e);
-    };
-    InstallAudio(engine, true);
-    return true;
+    });
+    AudioSystem::Of(engine).OpenDevice();
+    return {};
 }
 
 void DesktopBackend::Close() {
@@ -223,30 +210,26 @@ float DesktopBackend::BeginFrame(Engine& engine) {
     return dt;
 }
 
-bool DesktopBackend::SaveScreenshot(std::string& error) {
+Status DesktopBackend::SaveScreenshot() {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) {
-        error = SDL_GetError();
-        return false;
-    }
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-    if (!ok) error = SDL_GetError();
-    if (ok && IMG_SavePNG(shot, options_.screenshotPath.c_str()) != 0) {
-        error = IMG_GetError();
-        ok = false;
-    }
+    if (!shot) return Status::Fail(SDL_GetError());
+    Status saved;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0)
+        saved = Status::Fail(SDL_GetError());
+    else if (IMG_SavePNG(shot, options_.screenshotPath.c_str()) != 0)
+        saved = Status::Fail(IMG_GetError());
     SDL_FreeSurface(shot);
-    return ok;
+    return saved;
 }
 
 void DesktopBackend::EndFrame(Engine& engine) {
     ++framesDrawn_;
     if (!options_.screenshotPath.empty() && framesDrawn_ == std::max(1, options_.screenshotFrames)) {
-        std::string error;
-        if (SaveScreenshot(error)) {
+        if (Status saved = SaveScreenshot()) {
             engine.RequestQuit();
         } else {
-            engine.crashReporter.Report("cannot save the screenshot " + options_.screenshotPath + ": " + error, false);
+            const std::string& error = saved.error();
+            engine.crashReporter().Report("cannot save the screenshot " + options_.screenshotPath + ": " + error, false);
             SDL_Log("violet-front: cannot save the screenshot %s: %s", options_.screenshotPath.c_str(), error.c_str());
             engine.RequestQuit(1);
         }

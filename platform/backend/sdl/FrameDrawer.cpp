@@ -9,6 +9,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FitToText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -35,25 +36,18 @@ Canvas* RootCanvasOf(const Object& o) {
     return found;
 }
 
-// An enveloping picture that fills a canvas of fixed shape is the backdrop of the whole window,
-// not only of the canvas's rectangle.
-bool IsBackdrop(const Canvas& canvas, const Object& o) {
-    if (!canvas.keepAspect) return false;
-    const Transform& t = o.transform();
-    if (t.parent() != &canvas.transform() || t.anchorMin != Vec2{0, 0} || t.anchorMax != Vec2{1, 1} ||
-        t.sizeDelta != Vec2{0, 0})
-        return false;
-    const Image* image = o.GetComponent<Image>();
-    return image && image->type == Image::Type::Simple && image->aspectMode == Image::AspectMode::Envelope;
-}
-
 }  // namespace
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Engine& engine, const std::filesystem::path& spriteCache)
     : renderer_(renderer),
-      sprites_(renderer, [&engine](const std::string& m) { engine.crashReporter.Report(m, false); }, spriteCache),
-      texts_(renderer, [&engine](const std::string& m) { engine.crashReporter.Report(m, false); }),
-      hitFlashId_(Shader::PropertyToID("_HitFlash")) {}
+      sprites_(renderer, [&engine](const std::string& m) { engine.crashReporter().Report(m, false); }, spriteCache),
+      texts_(renderer, [&engine](const std::string& m) { engine.crashReporter().Report(m, false); }),
+      hitFlashId_(Shader::PropertyToID("_HitFlash")) {
+    // Dialogs size themselves to their texts as this drawer lays them out.
+    FitToText::measure = [this](const Text& text, float width, float scale) { return texts_.Extent(text, width, scale); };
+}
+
+FrameDrawer::~FrameDrawer() { FitToText::measure = nullptr; }
 
 void FrameDrawer::Draw(Engine& engine) {
     int w = 0, h = 0;
@@ -64,7 +58,7 @@ void FrameDrawer::Draw(Engine& engine) {
 
     Vec2 screen{float(w), float(h)};
     canvases_.clear();
-    engine.FindObjectsOfType(canvases_, false);
+    engine.world().FindObjectsOfType(canvases_, false);
     bool camera = Camera::main() != nullptr;
     std::erase_if(canvases_, [camera](Canvas* c) {
         return !c->enabled() || RootCanvasOf(c->object()) != c || (c->isWorldSpace() && !camera);
@@ -86,7 +80,7 @@ void FrameDrawer::DrawWorld(Engine& engine, int screenH) {
     if (!cam || cam->orthographicSize <= 0) return;
 
     drawList_.clear();
-    engine.FindObjectsOfType(drawList_, false);
+    engine.world().FindObjectsOfType(drawList_, false);
     std::erase_if(drawList_, [](SpriteRenderer* s) { return !s->enabled() || !s->sprite; });
     // Lower sorting orders first; within one, the farther object (larger z) first.
     std::stable_sort(drawList_.begin(), drawList_.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
@@ -174,7 +168,6 @@ void FrameDrawer::DrawImage(const Image& image, SDL_FRect dst, float scale, Colo
 void FrameDrawer::DrawCanvas(Canvas& canvas, Object& o, Vec2 screen, float scale, Color tint) {
     if (!o.activeInHierarchy()) return;
     Rect r = canvas.ScreenRect(o.transform(), screen);
-    if (IsBackdrop(canvas, o)) r = {0, 0, screen.x, screen.y};
     SDL_FRect dst{r.x, screen.y - r.yMax(), r.width, r.height};
     Color imageTint = tint;
     if (auto* b = o.GetComponent<Button>(); b && b->enabled()) {
@@ -195,19 +188,21 @@ void FrameDrawer::DrawCanvas(Canvas& canvas, Object& o, Vec2 screen, float scale
     }
     bool masks = o.GetComponent<RectMask2D>() != nullptr && o.GetComponent<RectMask2D>()->enabled();
     // A canvas of fixed shape shows its interface inside its rectangle only (closed panels wait
-    // beside it), under a backdrop that fills the window.
+    // beside it); its backdrop and a dialog's cover, in their drawing order, fill the window.
     bool fixedShape = &o == &canvas.object() && canvas.keepAspect;
-    if (fixedShape)
-        for (Transform* child : o.transform().children())
-            if (IsBackdrop(canvas, child->object())) DrawCanvas(canvas, child->object(), screen, scale, tint);
+    SDL_Rect inside{};
     if (masks || fixedShape) {
         int x0 = int(std::floor(dst.x)), y0 = int(std::floor(dst.y));
-        PushClip({x0, y0, int(std::ceil(dst.x + dst.w)) - x0, int(std::ceil(dst.y + dst.h)) - y0});
+        inside = {x0, y0, int(std::ceil(dst.x + dst.w)) - x0, int(std::ceil(dst.y + dst.h)) - y0};
+        if (masks) PushClip(inside);
     }
-    for (Transform* child : o.transform().children())
-        if (!fixedShape || !IsBackdrop(canvas, child->object()))
-            DrawCanvas(canvas, child->object(), screen, scale, tint);
-    if (masks || fixedShape) PopClip();
+    for (Transform* child : o.transform().children()) {
+        bool clipped = fixedShape && !canvas.FillsWindow(*child);
+        if (clipped) PushClip(inside);
+        DrawCanvas(canvas, child->object(), screen, scale, tint);
+        if (clipped) PopClip();
+    }
+    if (masks) PopClip();
 }
 
 void FrameDrawer::PushClip(SDL_Rect r) {

@@ -24,6 +24,9 @@ class SpriteRenderer;
 class FrameDrawer {
 public:
     FrameDrawer(SDL_Renderer* renderer, Engine& engine, const std::filesystem::path& spriteCache = {});
+    ~FrameDrawer();
+    FrameDrawer(const FrameDrawer&) = delete;
+    FrameDrawer& operator=(const FrameDrawer&) = delete;
     void Draw(Engine& engine);
 
 private:

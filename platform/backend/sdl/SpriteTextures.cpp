@@ -20,9 +20,8 @@ SpriteTextures::Entry SpriteTextures::Decode(const Sprite& sprite) {
     Entry e;
     std::string file = sprite.file.string();
     // Decoded from the file that was loaded, not from whatever the name leads to now.
-    std::string why;
-    auto opened = sprite.Reopen(why);
-    std::optional<std::string> bytes = opened ? opened->ReadAll(files::kMaxResourceFileBytes, &why) : std::nullopt;
+    auto opened = sprite.Reopen();
+    auto bytes = opened ? opened->ReadAll(files::kMaxResourceFileBytes) : Result<std::string>::FailAs(opened);
     if (bytes && sprite.file.extension() == ".svg") {
         const sprite_raster::Size size = sprite_raster::RasterSize(sprite.pixelWidth, sprite.pixelHeight);
         if (!rasterCache_.empty())
@@ -35,7 +34,7 @@ SpriteTextures::Entry SpriteTextures::Decode(const Sprite& sprite) {
         if (loaded) SDL_FreeSurface(loaded);
     }
     if (!e.pixels) {
-        report_("cannot decode sprite \"" + sprite.path + "\" (" + file + "): " + (bytes ? SDL_GetError() : why));
+        report_("cannot decode sprite \"" + sprite.path + "\" (" + file + "): " + (bytes ? SDL_GetError() : bytes.error()));
         return e;
     }
     e.texture = SDL_CreateTextureFromSurface(renderer_, e.pixels);

@@ -1,4 +1,4 @@
-#include "platform/services/Analytics.h"
+#include "platform/log/Analytics.h"
 
 #include "platform/io/Files.h"
 #include "platform/io/Json.h"

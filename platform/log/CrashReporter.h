@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -20,9 +21,11 @@ public:
     void Open(const std::filesystem::path& file) { file_ = file; }
     void LogException(const std::string& message) noexcept { Report(message, false); }
     void Report(const std::string& message, bool fatal) noexcept;
-    // Reports a message the first time it comes since the last scene load: a broken part of a
-    // screen that is touched every frame is reported once per screen, not every frame.
-    void ReportOnce(const std::string& message) noexcept;
+    // Reports a message the first time its key (the message itself unless one is given) comes
+    // since the last scene load: a broken part of a screen that is touched every frame is
+    // reported once per screen, not every frame. A key names a fault shared by many objects
+    // (one animation controller's missing state), reported for the first of them.
+    void ReportOnce(const std::string& message, std::string_view key = {}) noexcept;
     // Begins a new screen for ReportOnce; the engine calls it when it loads a scene.
     void ForgetReportedOnce() noexcept { reportedOnce_.clear(); }
     // When set, exceptions that escape game callbacks are reported as fatal.

@@ -1,4 +1,4 @@
-#include "platform/services/CrashReporter.h"
+#include "platform/log/CrashReporter.h"
 
 #include <iostream>
 
@@ -29,9 +29,9 @@ void CrashReporter::Report(const std::string& message, bool fatal) noexcept {
     }
 }
 
-void CrashReporter::ReportOnce(const std::string& message) noexcept {
+void CrashReporter::ReportOnce(const std::string& message, std::string_view key) noexcept {
     try {
-        if (!reportedOnce_.insert(message).second) return;
+        if (!reportedOnce_.insert(key.empty() ? message : std::string(key)).second) return;
     } catch (...) {
         // Out of memory: report it anyway rather than lose it.
     }

@@ -1,4 +1,4 @@
-#include "platform/services/CustomException.h"
+#include "platform/core/CustomException.h"
 
 #include "platform/core/Engine.h"
 
@@ -12,7 +12,7 @@ std::string CustomExceptionMessage(std::string_view what, std::string_view why) 
 }
 
 void ReportCustomException(std::string_view what, std::string_view why, bool fatal) {
-    if (Engine::HasCurrent()) Engine::Current().crashReporter.Report(CustomExceptionMessage(what, why), fatal);
+    if (Engine::HasCurrent()) Engine::Current().crashReporter().Report(CustomExceptionMessage(what, why), fatal);
 }
 
 }  // namespace platform

@@ -63,6 +63,14 @@ private:
     Vec3 syncedScale_;
     Vec2 syncedOffset_, syncedSize_;
     bool syncedValid_ = false;
+    // The object's components that may handle contacts and their places in its list, as of
+    // componentsVersion listenersVersion_ (see PhysicsWorld::FindListeners).
+    static constexpr uint8_t kListeners = 4;
+    bool listenersKnown_ = false;
+    uint8_t listenerCount_ = 0;
+    uint16_t listenerAt_[kListeners] = {};
+    uint32_t listenersVersion_ = 0;
+    Component* listeners_[kListeners] = {};
 };
 
 class BoxCollider2D : public Collider2D {

@@ -494,22 +494,66 @@ void PhysicsWorld::FixedStep(Engine& engine, float dt) {
 
     // Handlers may deactivate, destroy or move objects; a pair is reported only while both of
     // its colliders are still in the world.
-    auto deliver = [&engine](Collider2D& to, Collider2D& from) {
-        Object& o = to.object();
-        const Collision2D collision{&from.object(), &from};
-        for (size_t i = 0; i < o.components().size() && to.inWorld() && from.inWorld(); ++i) {
-            Component* comp = o.components()[i].get();
-            if (comp->lacksCollisionStay() || !comp->isActiveAndEnabled()) continue;
-            engine.SafeCall(comp, "OnCollisionStay2D", [&] { comp->OnCollisionStay2D(collision); });
-        }
-    };
     for (size_t i = 0; i < touching_.size(); ++i) {
         Collider2D* a = touching_[i].a.get();
         Collider2D* b = touching_[i].b.get();
         if (!a || !b || !a->inWorld() || !b->inWorld()) continue;
-        deliver(*a, *b);
+        DeliverCollisionStay(engine, *a, *b);
         if (!a->inWorld() || !b->inWorld()) continue;
-        deliver(*b, *a);
+        DeliverCollisionStay(engine, *b, *a);
+    }
+}
+
+// The components of the collider's object that may have a contact handler, in their order,
+// found again whenever a component joins or leaves or turns out to have none.
+void PhysicsWorld::FindListeners(Collider2D& c) {
+    const Object& o = c.object();
+    c.listenersVersion_ = o.componentsVersion();
+    c.listenerCount_ = 0;
+    c.listenersKnown_ = true;
+    const auto& comps = o.components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        if (comps[i]->lacksCollisionStay()) continue;
+        if (c.listenerCount_ == Collider2D::kListeners || i > UINT16_MAX) {
+            c.listenersKnown_ = false;  // too many to keep: every component is asked
+            return;
+        }
+        c.listenerAt_[c.listenerCount_] = uint16_t(i);
+        c.listeners_[c.listenerCount_++] = comps[i].get();
+    }
+}
+
+// Every active and enabled component of to's object with a handler hears of from, by index,
+// while both colliders stay in the world: a handler may add components to the object. Only
+// the components found to have a handler are visited; once a handler has changed the list,
+// the walk goes on over the whole list from where it stands.
+void PhysicsWorld::DeliverCollisionStay(Engine& engine, Collider2D& to, Collider2D& from) {
+    Object& o = to.object();
+    const Collision2D collision{&from.object(), &from};
+    auto call = [&](Component* comp) {
+        engine.SafeCall(comp, "OnCollisionStay2D", [&] { comp->OnCollisionStay2D(collision); });
+        if (comp->lacksCollisionStay()) to.listenersKnown_ = false;
+    };
+    size_t i = 0;
+    if (!to.listenersKnown_ || to.listenersVersion_ != o.componentsVersion()) FindListeners(to);
+    if (to.listenersKnown_) {
+        // While the version holds, the components are the ones found (they leave the list,
+        // and memory, only with a new version).
+        const uint32_t version = o.componentsVersion();
+        size_t k = 0;
+        for (; k < to.listenerCount_ && to.inWorld() && from.inWorld(); ++k) {
+            Component* comp = to.listeners_[k];
+            if (comp->lacksCollisionStay() || !comp->isActiveAndEnabled()) continue;
+            call(comp);
+            if (o.componentsVersion() != version) break;
+        }
+        if (k == to.listenerCount_ || o.componentsVersion() == version) return;
+        i = size_t(to.listenerAt_[k]) + 1;
+    }
+    for (; i < o.components().size() && to.inWorld() && from.inWorld(); ++i) {
+        Component* comp = o.components()[i].get();
+        if (comp->lacksCollisionStay() || !comp->isActiveAndEnabled()) continue;
+        call(comp);
     }
 }
 

@@ -67,6 +67,8 @@ private:
     void SyncBody(Rigidbody2D& rb);
     void SyncCollider(Collider2D& c);
     void ApplyMass(Rigidbody2D& rb);
+    static void FindListeners(Collider2D& c);
+    static void DeliverCollisionStay(Engine& engine, Collider2D& to, Collider2D& from);
     void Teleport(b2Body* body, Vec2 to);
     static void ReportOnce(Component& c, const std::string& what);
     void Detach();

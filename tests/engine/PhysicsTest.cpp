@@ -149,6 +149,50 @@ TEST_F(Physics, HandlersMayTakeAnObjectOutWhileContactsAreDelivered) {
     EXPECT_EQ(Log(a).others.size() + Log(b).others.size(), 1u);
 }
 
+// Which components of an object hear of a contact, and in which order, as its list changes
+// between and during deliveries: the physics keeps the handlers it found, and must notice.
+TEST_F(Physics, EveryActiveHandlerOfAnObjectHearsInItsOrderAsTheComponentsChange) {
+    Object* a = Make("A", {0, 0}, Kind::Dynamic);
+    Make("B", {0.9f, 0}, Kind::Kinematic);
+    std::vector<std::string> heard;
+    auto listen = [&](ContactLog& log, std::string name) {
+        log.onContact = [&heard, name](const Collision2D&) { heard.push_back(name); };
+    };
+    listen(Log(a), "first");
+    a->AddComponent<Walker>();  // no handler of its own
+    ContactLog* second = a->AddComponent<ContactLog>();
+    listen(*second, "second");
+    auto stepHeard = [&] {
+        heard.clear();
+        h->Step();
+        return heard;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(stepHeard(), (Names{"first", "second"}));
+    EXPECT_EQ(stepHeard(), (Names{"first", "second"}));
+
+    second->SetEnabled(false);
+    EXPECT_EQ(stepHeard(), (Names{"first"}));
+    second->SetEnabled(true);
+
+    // One added by a handler hears of the same contact, after those before it.
+    Log(a).onContact = [&, added = false](const Collision2D&) mutable {
+        heard.push_back("first");
+        if (added) return;
+        added = true;
+        listen(*a->AddComponent<ContactLog>(), "added");
+    };
+    EXPECT_EQ(stepHeard(), (Names{"first", "second", "added"}));
+    EXPECT_EQ(stepHeard(), (Names{"first", "second", "added"}));
+
+    // More handlers than the physics keeps at hand.
+    for (const char* name : {"4", "5", "6"}) listen(*a->AddComponent<ContactLog>(), name);
+    EXPECT_EQ(stepHeard(), (Names{"first", "second", "added", "4", "5", "6"}));
+    Object::Destroy(second);
+    h->Step();
+    EXPECT_EQ(stepHeard(), (Names{"first", "added", "4", "5", "6"}));
+}
+
 // ---------------------------------------------------------------- kinds
 
 enum class Travel { Held, Slowed, Full };

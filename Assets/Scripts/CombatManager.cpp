@@ -27,9 +27,13 @@ using namespace platform;
 
 namespace {
 
+// The battle manager running the current scene's battle.
+Ref<CombatManager> gSceneBattleManager;
+
 const ComponentType<CombatManager> kCombatManagerType("CombatManager", [](auto& t) {
-    t.Field("reward_violet", &CombatManager::reward_violet);
-    t.Field("reward_sky", &CombatManager::reward_sky);
+    // A reward pays the player: never negative; the top of the range is saturated where added.
+    t.Field("reward_violet", &CombatManager::reward_violet, FieldRange{0, 2147483647.0});
+    t.Field("reward_sky", &CombatManager::reward_sky, FieldRange{0, 2147483647.0});
     t.Field("HPBarCanvas", &CombatManager::HPBarCanvas);
 });
 
@@ -135,6 +139,19 @@ SoundManager* CombatManager::Sound() {
 }
 
 // ---------------------------------------------------------------- scene start
+
+void CombatManager::Awake() {
+    // A scene that lists its battle manager twice would place every enemy twice: the first
+    // one runs the battle, any other is reported and stays off.
+    CombatManager* first = gSceneBattleManager.get();
+    if (first && first != this && first->object().scene() == object().scene()) {
+        CrashReports::ReportOnce("the scene '" + SceneManager::GetActiveScene().name() + "' has more than one battle manager; '" +
+                   object().Path() + "' does nothing");
+        SetEnabled(false);
+        return;
+    }
+    gSceneBattleManager = this;
+}
 
 void CombatManager::Start() {
     GameManager* gm = Game();
@@ -404,6 +421,10 @@ void CombatManager::UpdateTemporaryCrystal() {
 Unit* CombatManager::SummonCharacter(const std::string& id, Vec3 position, const Template* unit_prefab) {
     GameManager* gm = Game();
     if (!gm) return nullptr;
+    if (combatInfo.allies.size() + combatInfo.enemies.size() >= kMaxUnitsPerBattle) {
+        CrashReports::ReportOnce("the battle already has " + std::to_string(kMaxUnitsPerBattle) + " units; no more are placed");
+        return nullptr;
+    }
     // Only a unit of a side takes its row of the table; one of neither side needs none.
     auto stat = gm->characters.find(id);
     const bool known = stat != gm->characters.end();
@@ -437,8 +458,8 @@ Unit* CombatManager::SummonCharacter(const std::string& id, Vec3 position, const
         u->InitializeIdAndIdentity(id, true);
         combatInfo.allies.push_back(u);
         AttachHPBar(*u, HPBar_green_prefab, {-u->adjust_x, 0.7f - u->adjust_y, 0});
-        combatInfo.spent_violet += stat->second.price_violet;
-        combatInfo.spent_sky += stat->second.price_sky;
+        combatInfo.spent_violet = SaturatingAdd(combatInfo.spent_violet, stat->second.price_violet);
+        combatInfo.spent_sky = SaturatingAdd(combatInfo.spent_sky, stat->second.price_sky);
         ManageDeployedUnit(id, true);
         if (GridManager* grid = GridManager::Instance.get()) StatPanelUpdate(grid->selected_unit_id);
         UpdateTemporaryCrystal();
@@ -482,7 +503,8 @@ void CombatManager::AttachHPBar(Unit& u, const Template* prefab, Vec3 offset) {
 }
 
 void CombatManager::ManageDeployedUnit(const std::string& id, bool plus) {
-    if (const OwnTypeCounters* c = CountersOf(id)) combatInfo.*(c->deployed) += plus ? 1 : -1;
+    if (const OwnTypeCounters* c = CountersOf(id))
+        combatInfo.*(c->deployed) = SaturatingAdd(combatInfo.*(c->deployed), plus ? 1 : -1);
 }
 
 std::string CombatManager::FormatFloat(float value) {
@@ -683,15 +705,17 @@ void CombatManager::OpenResultsPanel(bool victory) {
         GameManager::SaveData& save = *gm->saveData;
         save.violetCrystal = SaturatingAdd(save.violetCrystal, -int64_t(combatInfo.spent_violet));
         save.skyCrystal = SaturatingAdd(save.skyCrystal, -int64_t(combatInfo.spent_sky));
-        save.spent_violetCrystal += combatInfo.spent_violet;
-        save.spent_skyCrystal += combatInfo.spent_sky;
-        for (const OwnTypeCounters& c : kOwnTypeCounters) save.*(c.deployedTotal) += combatInfo.*(c.deployed);
+        // Totals read from a save may already stand at the top of their range.
+        auto add = [](int32_t& total, int32_t n) { total = SaturatingAdd(total, n); };
+        add(save.spent_violetCrystal, combatInfo.spent_violet);
+        add(save.spent_skyCrystal, combatInfo.spent_sky);
+        for (const OwnTypeCounters& c : kOwnTypeCounters) add(save.*(c.deployedTotal), combatInfo.*(c.deployed));
         for (const auto& ref : combatInfo.allies) {
             const Unit* u = ref.get();
             const OwnTypeCounters* c = u ? CountersOf(u->unitStat.character_id) : nullptr;
             if (!c) continue;
-            save.*(c->kills) += u->unitStat.kills;
-            if (u->unitStat.is_dead) save.*(c->lost) += 1;
+            add(save.*(c->kills), u->unitStat.kills);
+            if (u->unitStat.is_dead) add(save.*(c->lost), 1);
         }
         gm->SaveProgress();
     }

@@ -111,9 +111,14 @@ public:
     bool is_moving_ally = false;
     platform::Ref<Unit> selected_ally;
 
+    void Awake() override;
     void Start() override;
     // The running battle's clock: an end check every 2 seconds.
     void Update() override;
+
+    // Far more than the largest stage places (250 enemies and a full grid of own units): a
+    // scene or a save that asks for more gets no more.
+    static constexpr size_t kMaxUnitsPerBattle = 1000;
 
     // ---- deployment and cost accounting
     void SelectUnit(const std::string& unit_id, platform::Image* img);

@@ -19,17 +19,31 @@ platform::Ref<GridManager> GridManager::Instance;
 
 namespace {
 
+// The largest stage has 8 x 20 cells; a grid past 64 x 64 is no stage of ours and would
+// cost seconds to build.
+constexpr FieldRange kGridSizeRange{0, 64};
+constexpr FieldRange kGridCornerRange{-1e4, 1e4};
+
 const ComponentType<GridManager> kGridManagerType("GridManager", [](auto& t) {
-    t.Field("gridWidth", &GridManager::gridWidth);
-    t.Field("gridHeight", &GridManager::gridHeight);
-    t.Field("start_x", &GridManager::start_x);
-    t.Field("start_y", &GridManager::start_y);
+    t.Field("gridWidth", &GridManager::gridWidth, kGridSizeRange);
+    t.Field("gridHeight", &GridManager::gridHeight, kGridSizeRange);
+    t.Field("start_x", &GridManager::start_x, kGridCornerRange);
+    t.Field("start_y", &GridManager::start_y, kGridCornerRange);
 });
 
 
 }  // namespace
 
-void GridManager::Awake() { Instance = this; }
+void GridManager::Awake() {
+    // One grid per stage: a second one would lay its cells over the first. It stays off.
+    if (GridManager* first = Instance.get(); first && first != this && first->object().scene() == object().scene()) {
+        CrashReports::ReportOnce("the scene '" + SceneManager::GetActiveScene().name() + "' has more than one grid manager; '" +
+               object().Path() + "' does nothing");
+        SetEnabled(false);
+        return;
+    }
+    Instance = this;
+}
 
 void GridManager::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;

@@ -28,11 +28,16 @@ const int Unit::HitFlashID = Shader::PropertyToID("_HitFlash");
 
 namespace {
 
+// Units cover one or two cells and stand within a cell of their place; these bounds leave
+// room to spare and keep hostile templates from sizes and offsets that no grid or field has.
+constexpr FieldRange kCellsRange{0, 64};
+constexpr FieldRange kAdjustRange{-100, 100};
+
 const ComponentType<Unit> kUnitType("Unit", [](auto& t) {
-    t.Field("width", &Unit::width);
-    t.Field("height", &Unit::height);
-    t.Field("adjust_x", &Unit::adjust_x);
-    t.Field("adjust_y", &Unit::adjust_y);
+    t.Field("width", &Unit::width, kCellsRange);
+    t.Field("height", &Unit::height, kCellsRange);
+    t.Field("adjust_x", &Unit::adjust_x, kAdjustRange);
+    t.Field("adjust_y", &Unit::adjust_y, kAdjustRange);
     t.Operation("AttackStartSound", &Unit::AttackStartSound);
     t.Operation("AttackStart", &Unit::AttackStart);
     t.Operation("AttackStart_tank", &Unit::AttackStart_tank);
@@ -142,7 +147,7 @@ void Unit::GetDamage(float damage, Unit* attackingUnit) {
         StartCoroutine(DestroyCharacterCoroutine());
         if (!kill_counted) {
             kill_counted = true;
-            if (attackingUnit) attackingUnit->unitStat.kills += 1;
+            if (attackingUnit) attackingUnit->unitStat.kills = SaturatingAdd(attackingUnit->unitStat.kills, 1);
         }
     } else {
         flash = 1;
@@ -562,8 +567,8 @@ void Unit::RemoveFromBattle() {
             auto it = gm->characters.find(unitStat.character_id);
             if (it != gm->characters.end()) {
                 // The cost is given back in full.
-                info.spent_violet -= it->second.price_violet;
-                info.spent_sky -= it->second.price_sky;
+                info.spent_violet = SaturatingAdd(info.spent_violet, -int64_t(it->second.price_violet));
+                info.spent_sky = SaturatingAdd(info.spent_sky, -int64_t(it->second.price_sky));
             }
         }
         if (grid) cm->StatPanelUpdate(grid->selected_unit_id);

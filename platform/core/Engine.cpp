@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <set>
 
 #include "platform/core/Registry.h"
+#include "platform/io/Files.h"
 #include "platform/io/Template.h"
 
 namespace platform {
@@ -29,11 +32,18 @@ Engine::Engine(EngineOptions options)
     persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad");
     crashReporter_.SetClock(&time_.time);
     resources_.SetRefusalReporter([this](const std::string& why) { crashReporter_.LogException(why); });
+    // A template mended this way is built for every unit it makes: each mend is told once.
+    builder_.SetReporter([this, told = std::make_shared<std::set<std::string>>()](const std::string& what) {
+        if (told->size() < 1000 && told->insert(what).second) crashReporter_.LogException("[Custom Exception] " + what);
+    });
     if (!options_.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options_.dataDir, ec);
         crashReporter_.Open(options_.dataDir / "crash-reports.jsonl");
         analytics_.Open(options_.dataDir / "analytics.jsonl");
+        if (int n = files::RemoveLeftoverTemporaries(options_.dataDir); n > 0)
+            crashReporter_.LogException("removed " + std::to_string(n) + " temporary file" + (n == 1 ? "" : "s") +
+                                        " left by interrupted writes in " + options_.dataDir.string());
         if (auto loaded = prefs_.Load(options_.dataDir / "prefs.json"); !loaded) crashReporter_.LogException(loaded.error());
     }
 }

@@ -1,6 +1,8 @@
 #include "platform/core/FieldCodec.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/io/Json.h"
 
@@ -34,20 +36,83 @@ template struct FieldCodec<float>;
 template struct FieldCodec<double>;
 template struct FieldCodec<std::string>;
 
-std::string FieldCodec<Vec2>::Read(const Json& j, LoadContext&, Vec2& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-        return codec_detail::Expected("[x, y]");
-    out = {j[0].get<float>(), j[1].get<float>()};
+namespace {
+// The components of a vector: 2 for Vec2, 2 or 3 for Vec3 (z 0 when left out).
+template <class V>
+constexpr size_t kMaxSize = std::is_same_v<V, Vec3> ? 3 : 2;
+float* Member(Vec2& v, size_t i) { return i == 0 ? &v.x : &v.y; }
+float* Member(Vec3& v, size_t i) { return i == 0 ? &v.x : i == 1 ? &v.y : &v.z; }
+template <class V>
+bool VectorShape(const Json& j) {
+    if (!j.is_array() || j.size() < 2 || j.size() > kMaxSize<V>) return false;
+    for (const auto& e : j)
+        if (!e.is_number()) return false;
+    return true;
+}
+template <class V>
+std::string ReadVector(const Json& j, V& out) {
+    if (!VectorShape<V>(j)) return codec_detail::Expected(std::is_same_v<V, Vec3> ? "[x, y] or [x, y, z]" : "[x, y]");
+    V v{};
+    // Each member as a float field: a number beyond single precision is an error, not infinity.
+    for (size_t i = 0; i < j.size(); ++i)
+        if (auto r = json::FromValue(j[i], *Member(v, i), "[" + std::to_string(i) + "]"); !r) return r.error();
+    out = v;
     return {};
+}
+std::string Number(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.10g", v);
+    return buffer;
+}
+}  // namespace
+
+std::string FieldCodec<Vec2>::Read(const Json& j, LoadContext&, Vec2& out) { return ReadVector(j, out); }
+std::string FieldCodec<Vec3>::Read(const Json& j, LoadContext&, Vec3& out) { return ReadVector(j, out); }
+
+template <class T>
+std::string ReadInRange(const Json& j, LoadContext& ctx, T& out, FieldRange range, std::string_view field) {
+    if constexpr (std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3>) {
+        if (!VectorShape<T>(j)) return FieldCodec<T>::Read(j, ctx, out);
+        T v = out;
+        if constexpr (std::is_same_v<T, Vec3>)
+            if (j.size() == 2) v.z = 0;
+        std::string mended;
+        for (size_t i = 0; i < j.size(); ++i) {
+            const double d = j[i].get<double>();
+            float* c = Member(v, i);
+            if (d >= range.min && d <= range.max) {
+                *c = float(d);
+                continue;
+            }
+            auto clamped = ClampToRange(d, range);
+            if (clamped) *c = float(*clamped);
+            mended += (mended.empty() ? "" : ", ") + std::string("[") + std::to_string(i) + "] " + Number(d) +
+                      (clamped ? " becomes " + Number(*clamped) : " is not a number; kept " + Number(*c));
+        }
+        if (!mended.empty())
+            ctx.ReportMended(field, "outside " + Number(range.min) + ".." + Number(range.max) + ": " + mended);
+        out = v;
+        return {};
+    } else {
+        if (!j.is_number()) return FieldCodec<T>::Read(j, ctx, out);
+        const double d = j.get<double>();
+        // Inside the range the reader of the field's own type decides (whole numbers for ints).
+        if ((d >= range.min && d <= range.max) || (std::is_integral_v<T> && std::isfinite(d) && std::floor(d) != d))
+            return FieldCodec<T>::Read(j, ctx, out);
+        auto clamped = ClampToRange(d, range);
+        if (clamped) out = static_cast<T>(*clamped);
+        ctx.ReportMended(field, Number(d) + " is outside " + Number(range.min) + ".." + Number(range.max) + "; " +
+                                    (clamped ? Number(*clamped) + " is used" : "kept " + Number(double(out))));
+        return {};
+    }
 }
 
-std::string FieldCodec<Vec3>::Read(const Json& j, LoadContext&, Vec3& out) {
-    if (!j.is_array() || j.size() < 2 || j.size() > 3) return codec_detail::Expected("[x, y] or [x, y, z]");
-    for (const auto& e : j)
-        if (!e.is_number()) return codec_detail::Expected("numbers");
-    out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
-    return {};
-}
+// The kinds of field that carry a range.
+template std::string ReadInRange(const Json&, LoadContext&, int&, FieldRange, std::string_view);
+template std::string ReadInRange(const Json&, LoadContext&, float&, FieldRange, std::string_view);
+template std::string ReadInRange(const Json&, LoadContext&, double&, FieldRange, std::string_view);
+template std::string ReadInRange(const Json&, LoadContext&, Vec2&, FieldRange, std::string_view);
+template std::string ReadInRange(const Json&, LoadContext&, Vec3&, FieldRange, std::string_view);
 
 std::string FieldCodec<Color>::Read(const Json& j, LoadContext&, Color& out) {
     if (j.is_string()) {

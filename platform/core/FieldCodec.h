@@ -6,6 +6,8 @@
 // (Registry.h) stays cheap to compile: the codecs that read JSON values are compiled once, in
 // FieldCodec.cpp, and the ones made per field type (lists, references, assets, enums) only say
 // what to do with what those read.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -21,6 +23,19 @@
 
 namespace platform {
 
+// The values a number read from data may take: real content fits with room to spare, and a
+// value outside (a grid of 100000 columns, a collider of 1e30) is clamped and reported
+// rather than left to hang the frame that uses it.
+struct FieldRange {
+    double min = 0, max = 0;
+};
+
+// A number clamped into the range; none for NaN, which no clamp makes meaningful.
+inline std::optional<double> ClampToRange(double v, FieldRange r) {
+    if (std::isnan(v)) return std::nullopt;
+    return std::clamp(v, r.min, r.max);
+}
+
 // State of one scene or template build: where the data came from and the references that are
 // resolved once the whole object tree exists.
 class LoadContext {
@@ -29,6 +44,12 @@ public:
     const std::string& file() const { return file_; }
     Resources& resources() { return resources_; }
     std::string currentObject;  // path of the object whose data is being read
+
+    // Where values the build mended (clamped into range) are told; the build goes on.
+    std::function<void(const std::string&)> report;
+    void ReportMended(std::string_view field, const std::string& what) {
+        if (report) report(file_ + ": object '" + currentObject + "': " + std::string(field) + ": " + what);
+    }
 
     // Paths in data are relative to the template root, or start at a scene root.
     std::function<Object*(std::string_view)> findObject;
@@ -64,6 +85,12 @@ template <>
 struct FieldCodec<Vec3> {
     static std::string Read(const Json& j, LoadContext& ctx, Vec3& out);
 };
+
+// A number or vector field with a range (int, float, Vec2, Vec3): a value outside it
+// (infinities in single precision included) is clamped and reported through the context;
+// a value of the wrong kind is an error as for any field.
+template <class T>
+std::string ReadInRange(const Json& j, LoadContext& ctx, T& out, FieldRange range, std::string_view field);
 
 // "#RRGGBB", "#RRGGBBAA" or [r, g, b, a] with components 0..1.
 template <>

@@ -55,6 +55,16 @@ public:
         };
         return *this;
     }
+    // A number or vector field whose data is clamped into the range (see ReadInRange).
+    template <class F, class B>
+    ComponentTypeBuilder& Field(const std::string& name, F B::*member, FieldRange range) {
+        static_assert(std::is_base_of_v<B, T>);
+        info_.fields[name] = [member, range, field = "component '" + info_.name + "' field '" + name + "'"](
+                                 Component& c, const Json& j, LoadContext& ctx) {
+            return ReadInRange(j, ctx, static_cast<B&>(static_cast<T&>(c)).*member, range, field);
+        };
+        return *this;
+    }
     ComponentTypeBuilder& Operation(const std::string& name, void (T::*fn)()) {
         info_.operations[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
         return *this;

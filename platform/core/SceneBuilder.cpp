@@ -42,6 +42,7 @@ bool SceneBuilder::BuildScene(const std::string& name, std::vector<Object*>& roo
         return false;
     }
     LoadContext ctx(file, resources_);
+    ctx.report = reporter_;
     ctx.findObject = [&roots](std::string_view p) { return ObjectWorld::FindUnderRoots(roots, p, [](const Object&) { return true; }); };
     bool ok = true;
     for (const Json& obj : data->data()["objects"]) {
@@ -68,6 +69,7 @@ bool SceneBuilder::BuildScene(const std::string& name, std::vector<Object*>& roo
 
 Object* SceneBuilder::BuildTemplate(const Template& tmpl, std::string& error, int depth) {
     LoadContext ctx(resources_.DisplayPath(tmpl.file), resources_);
+    ctx.report = reporter_;
     Object* root = BuildTree(tmpl.data(), ctx, nullptr, error, depth);
     if (!root) return nullptr;
     // References inside a template are paths from its root.
@@ -97,6 +99,12 @@ namespace {
 const char* const kObjectMembers[] = {"name", "tag", "active", "position", "scale", "rect", "components", "children", "template"};
 const char* const kRectMembers[] = {"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta"};
 
+// Far beyond any battle field or screen of the game, near enough that sums of positions,
+// sizes and squared distances stay finite and exact enough in single precision.
+constexpr FieldRange kPositionRange{-1e4, 1e4};
+constexpr FieldRange kScaleRange{-100, 100};
+constexpr FieldRange kRectRange{-1e5, 1e5};
+
 template <size_t N>
 bool Allowed(const std::string& key, const char* const (&names)[N]) {
     for (const char* n : names)
@@ -107,6 +115,7 @@ bool Allowed(const std::string& key, const char* const (&names)[N]) {
 
 Status SceneBuilder::ReadRootComponent(const Template& tmpl, Component& into) {
     LoadContext ctx(resources_.DisplayPath(tmpl.file), resources_);
+    ctx.report = reporter_;
     // There is no tree: references are left as they are.
     ctx.findObject = [](std::string_view) -> Object* { return nullptr; };
     const ComponentTypeInfo* info = ComponentRegistry::Get().FindFor(into);
@@ -179,9 +188,10 @@ bool SceneBuilder::ApplyObjectData(Object& o, const Json& data, LoadContext& ctx
     }
     Transform& t = o.transform();
     if (auto it = data.find("position"); it != data.end())
-        if (auto e = FieldCodec<Vec3>::Read(*it, ctx, t.localPosition); !e.empty()) return fail("position: " + e);
+        if (auto e = ReadInRange(*it, ctx, t.localPosition, kPositionRange, "position"); !e.empty())
+            return fail("position: " + e);
     if (auto it = data.find("scale"); it != data.end())
-        if (auto e = FieldCodec<Vec3>::Read(*it, ctx, t.localScale); !e.empty()) return fail("scale: " + e);
+        if (auto e = ReadInRange(*it, ctx, t.localScale, kScaleRange, "scale"); !e.empty()) return fail("scale: " + e);
     if (auto it = data.find("rect"); it != data.end()) {
         if (!it->is_object()) return fail("\"rect\" is not an object");
         t.isRect = true;
@@ -192,7 +202,8 @@ bool SceneBuilder::ApplyObjectData(Object& o, const Json& data, LoadContext& ctx
                            : r.key() == "pivot"            ? &t.pivot
                            : r.key() == "anchoredPosition" ? &t.anchoredPosition
                                                            : &t.sizeDelta;
-            if (auto e = FieldCodec<Vec2>::Read(r.value(), ctx, *target); !e.empty()) return fail(r.key() + ": " + e);
+            if (auto e = ReadInRange(r.value(), ctx, *target, kRectRange, "rect " + r.key()); !e.empty())
+                return fail(r.key() + ": " + e);
         }
     }
     if (auto it = data.find("components"); it != data.end()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     bool BuildScene(const std::string& name, std::vector<Object*>& roots, std::string& error);
     // A template's object tree with its references resolved; none (error says why) on bad data.
     Object* BuildTemplate(const Template& tmpl, std::string& error, int depth = 0);
+    // Told of every value the builds mend (a number clamped into its field's range).
+    void SetReporter(std::function<void(const std::string&)> reporter) { reporter_ = std::move(reporter); }
     // Sets on `into` what the template's root object gives its component of into's type,
     // without building anything: the values game code reads of a template before placing it.
     // References are left as they are. Fails when the root has no such component or a value
@@ -41,6 +44,7 @@ private:
 
     Resources& resources_;
     ObjectWorld& world_;
+    std::function<void(const std::string&)> reporter_;
 };
 
 }  // namespace platform

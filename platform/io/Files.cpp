@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,12 +163,13 @@ Status WriteAllAtomic(const fs::path& path, std::string_view content) {
 
     // A name of its own for every write, created exclusively and never through a link: two
     // writers never share a temporary file, and a link planted under the name is not followed.
+    // The writer's process id in the name tells a later start whether anyone still holds it.
     static std::atomic<uint64_t> counter{0};
     fs::path tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         tmp = path;
-        tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        tmp += kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST && errno != EINTR) break;
     }
@@ -236,6 +239,19 @@ void AppendLogLine(const std::filesystem::path& path, std::string_view line) {
     if (fd < 0) return;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        // A line cut by a kill mid-append would swallow this one: start afresh after it.
+        std::string text;
+        if (st.st_size > 0) {
+            int rd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+            char last = '\n';
+            if (rd >= 0) {
+                if (::pread(rd, &last, 1, off_t(st.st_size - 1)) != 1) last = '\n';
+                ::close(rd);
+            }
+            if (last != '\n') text = "\n";
+        }
+        text += line;
+        line = text;
         size_t done = 0;
         while (done < line.size()) {
             ssize_t n = ::write(fd, line.data() + done, line.size() - done);
@@ -245,6 +261,45 @@ void AppendLogLine(const std::filesystem::path& path, std::string_view line) {
         }
     }
     ::close(fd);
+}
+
+namespace {
+
+// "<name>.tmp-<pid>-<n>": the writer's process id, or none when the name is not ours.
+std::optional<pid_t> TemporaryWriter(const std::string& name) {
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0) return std::nullopt;
+    const std::string rest = name.substr(mark + std::strlen(kTemporaryMark));
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() || dash > 9) return std::nullopt;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (i != dash && (rest[i] < '0' || rest[i] > '9')) return std::nullopt;
+    return pid_t(std::stol(rest.substr(0, dash)));
+}
+
+}  // namespace
+
+int RemoveLeftoverTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return 0;
+    int removed = 0;
+    const time_t now = std::time(nullptr);
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const fs::path p = it->path();
+        auto writer = TemporaryWriter(p.filename().string());
+        if (!writer) continue;
+        struct stat st {};
+        // Only our own plain files: a link or folder under such a name is not ours to remove.
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // A live writer finishes within a second; one whose process is gone never will, and
+        // an old file outlived its writer even when the id has been reused since.
+        const bool writerGone = *writer <= 0 || (::kill(*writer, 0) != 0 && errno == ESRCH);
+        const bool old = now - st.st_mtime > kTemporaryMaxAgeSeconds;
+        if ((writerGone || old) && ::unlink(p.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace platform::files

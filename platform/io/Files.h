@@ -61,7 +61,14 @@ Result<std::string> ReadAll(const std::filesystem::path& path, uint64_t maxBytes
 // folder (created exclusively, never through a link), which is then renamed over the target,
 // and the folder is synced. Every rename installs a whole file, also with several writers.
 Status WriteAllAtomic(const std::filesystem::path& path, std::string_view content);
-// Appends one line to a log with a single write. The log is only ever a regular file of its
+// What marks the temporary files of WriteAllAtomic: "<name>.tmp-<pid>-<n>".
+inline constexpr const char* kTemporaryMark = ".tmp-";
+inline constexpr int64_t kTemporaryMaxAgeSeconds = 600;
+// Removes the temporary files in the folder that a killed write left behind: those whose
+// writer process is gone, or that are older than any write takes. Returns how many.
+int RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+// Appends one line to a log with a single write, on a line of its own even when the log
+// ends in a line cut short. The log is only ever a regular file of its
 // own: a link is not followed (it could lead to the save) and a pipe is not waited on.
 void AppendLogLine(const std::filesystem::path& path, std::string_view line);
 // Removes the file; nothing under the name counts as done.

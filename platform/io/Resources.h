@@ -35,6 +35,10 @@ public:
     Result<const T*> Load(std::string_view path) {
         if (auto it = cache_.find(KeyView{typeid(T), path}); it != cache_.end())
             return static_cast<const T*>(it->second.get());
+        // A broken file stays broken for the run: it is not read and parsed again at every
+        // request (a pool asking for a broken template over and over, a file of megabytes).
+        if (auto it = broken_.find(KeyView{typeid(T), path}); it != broken_.end())
+            return Result<const T*>::Fail(it->second);
         auto file = Resolve(path, std::data(T::kExtensions), std::size(T::kExtensions));
         if (!file) return Result<const T*>::FailAs(file);
         auto opened = OpenChecked(path, *file);
@@ -50,14 +54,21 @@ public:
         if (loaded) loaded = LoadParts(*asset);
         asset->checked_ = nullptr;
         asset->ownHandle_.reset();
-        if (!loaded) return Result<const T*>::Fail(DisplayPath(*file) + ": " + loaded.error());
+        if (!loaded) {
+            std::string why = DisplayPath(*file) + ": " + loaded.error();
+            broken_.emplace(Key{typeid(T), std::string(path)}, why);
+            return Result<const T*>::Fail(std::move(why));
+        }
         const T* raw = asset.get();
         cache_.emplace(Key{typeid(T), std::string(path)}, std::move(asset));
         return raw;
     }
     // "resources/scenes/Main.json" for a file under the resource folder.
     std::string DisplayPath(const std::filesystem::path& file) const;
-    void ClearCache() { cache_.clear(); }
+    void ClearCache() {
+        cache_.clear();
+        broken_.clear();
+    }
     // Where refused paths are reported (the engine's crash reporter).
     void SetRefusalReporter(std::function<void(const std::string&)> report) { reportRefusal_ = std::move(report); }
 
@@ -98,6 +109,7 @@ private:
         }
     };
     std::map<Key, std::unique_ptr<Asset>, KeyLess> cache_;
+    std::map<Key, std::string, KeyLess> broken_;
 };
 
 }  // namespace platform

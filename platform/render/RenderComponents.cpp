@@ -14,7 +14,7 @@ void RegisterRenderComponents() {
         t.Field("sortingOrder", &SpriteRenderer::sortingOrder);
     });
     ComponentType<Camera>("Camera", [](auto& t) {
-        t.Field("orthographicSize", &Camera::orthographicSize);
+        t.Field("orthographicSize", &Camera::orthographicSize, FieldRange{0.01, 1e4});
         t.Field("backgroundColor", &Camera::backgroundColor);
         t.Field("depth", &Camera::depth);
     });

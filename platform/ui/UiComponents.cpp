@@ -57,7 +57,7 @@ void RegisterUiComponents() {
     ComponentType<Text>("Text", [](auto& t) {
         t.Field("text", &Text::text);
         t.Field("font", &Text::font);
-        t.Field("fontSize", &Text::fontSize);
+        t.Field("fontSize", &Text::fontSize, FieldRange{0, 1000});
         t.Field("color", &Text::color);
         t.Field("lineSpacing", &Text::lineSpacing);
         t.Field("characterSpacing", &Text::characterSpacing);

@@ -5,6 +5,10 @@
 #include <atomic>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <signal.h>
+#include <sstream>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -12,6 +16,7 @@
 #include "harness/Harness.h"
 #include "platform/EntryPoints.h"
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
 #include "platform/io/Resources.h"
 #include "platform/io/SystemLanguage.h"
 #include "platform/io/Template.h"
@@ -112,6 +117,88 @@ TEST(Files, ConcurrentWritersAlwaysInstallWholeFiles) {
     EXPECT_EQ(FolderEntries(h.dataDir()), (std::vector<std::string>{"save.json"}));
 }
 
+// A write killed part-way leaves its temporary file; the next start removes what no live
+// writer holds, says how many, and leaves everything else alone.
+TEST(Files, KilledWritesLeaveNoTemporaryFileAfterARestart) {
+    namespace fs = std::filesystem;
+    Harness h;
+    const auto save = h.dataDir() / "save.json";
+    const std::string content(1 << 20, 's');
+    ASSERT_TRUE(files::WriteAllAtomic(save, content));
+    int kills = 0;
+    for (int i = 0; i < 40; ++i) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (;;) (void)files::WriteAllAtomic(save, content);
+        }
+        ::usleep(useconds_t(200 + 300 * (i % 7)));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ++kills;
+    }
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& name : FolderEntries(h.dataDir())) n += name.find(".tmp-") != std::string::npos;
+        return n;
+    };
+    // Some kills surely land mid-write; plant one more from a writer long gone for certain.
+    h.WriteFile("cleared_1.json.tmp-999999999-3", "cut");
+    const int left = temporaries();
+    ASSERT_GE(left, 1);
+    // Held by a live writer (this process, just now): kept. Not ours by name or kind: kept.
+    const std::string live = "prefs.json.tmp-" + std::to_string(::getpid()) + "-1";
+    h.WriteFile(live, "being written");
+    h.WriteFile("notes.tmp-keep", "x");
+    h.WriteFile("save.json.damaged-1", "x");
+    fs::create_symlink("/nonexistent", h.dataDir() / "save.json.tmp-999999998-1");
+    // An old one with a live id (the id was reused since): removed.
+    const std::string stale = "save.json.tmp-" + std::to_string(::getpid()) + "-2";
+    h.WriteFile(stale, "old");
+    fs::last_write_time(h.dataDir() / stale, fs::file_time_type::clock::now() - std::chrono::hours(2));
+
+    h.Restart("");
+    EXPECT_EQ(h.CountReports("removed " + std::to_string(left + 1) + " temporary files"), 1) << kills << " kills";
+    EXPECT_EQ(FolderEntries(h.dataDir()), (std::vector<std::string>{"crash-reports.jsonl", "notes.tmp-keep", live, "save.json",
+                                                                    "save.json.damaged-1",
+                                                                    "save.json.tmp-999999998-1"}));
+    EXPECT_EQ(files::ReadAll(save).valueOr(""), content) << "every kill left the whole previous save";
+    h.Restart("");
+    EXPECT_EQ(h.CountReports("temporary file"), 0) << "nothing left to remove";
+}
+
+// A log that ends in a cut line (a kill mid-append) gets the next line on a line of its own:
+// the cut line stays as it was and every later one is whole JSON.
+TEST(Files, ALogAppendStartsOnAFreshLineAfterACutOne) {
+    struct Log {
+        const char* name;
+        std::function<void()> append;
+    };
+    Harness h;
+    const Log logs[] = {
+        {"crash-reports.jsonl", [] { CrashReports::LogException("after the cut"); }},
+        {"analytics.jsonl", [] { Analytics::LogEvent("after_the_cut"); }},
+    };
+    for (const auto& log : logs) {
+        SCOPED_TRACE(log.name);
+        h.WriteFile(log.name, "{\"whole\": 1}\n{\"cut\": \"hal");
+        log.append();
+        log.append();
+        auto text = h.ReadFile(log.name);
+        ASSERT_TRUE(text);
+        std::vector<std::string> lines;
+        std::istringstream in(*text);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 4u) << *text;
+        EXPECT_EQ(lines[1], "{\"cut\": \"hal");
+        for (size_t i : {size_t(0), size_t(2), size_t(3)}) {
+            Json j;
+            EXPECT_TRUE(json::Parse(lines[i], j).ok() && j.is_object()) << lines[i];
+        }
+        EXPECT_TRUE(text->ends_with("\n"));
+    }
+}
+
 // A link planted where a temporary file might go is never written through.
 TEST(Files, AtomicWriteNeverFollowsALink) {
     Harness h;
@@ -200,6 +287,24 @@ TEST(Resources, ASymlinkOutOfTheFolderIsRefused) {
     auto link = res.Load<TextAsset>("link");
     EXPECT_FALSE(link);
     EXPECT_NE(link.error().find("outside"), std::string::npos);
+}
+
+// A broken resource is read once a run: every later request gets the same answer at once
+// (a pool asking again and again for a template of megabytes would stall the frame).
+TEST(Resources, ABrokenResourceIsNotReadAgainUntilTheCacheIsCleared) {
+    Harness scratch;
+    auto root = scratch.dataDir() / "res";
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "bad.json") << "{\"a\": ";
+    Resources res(root);
+    auto first = res.Load<Template>("bad");
+    ASSERT_FALSE(first);
+    std::ofstream(root / "bad.json", std::ios::trunc) << "{}";
+    auto again = res.Load<Template>("bad");
+    EXPECT_FALSE(again);
+    EXPECT_EQ(again.error(), first.error());
+    res.ClearCache();
+    EXPECT_TRUE(res.Load<Template>("bad"));
 }
 
 TEST(Resources, MissingRefusedAndBrokenAreToldApart) {

@@ -1,14 +1,19 @@
 // Fuzz driver for the game's readers. For each kind of file the game reads (save, records,
-// preferences, character table, a language, a scene) it mutates a valid file — truncation,
-// byte flips, invalid UTF-8, byte-order marks, type swaps, deep nesting, huge numbers, large
-// files, links, folders and pipes in place of files — and runs the headless game on it in a
-// child process, as the game starts, then lists the records and saves as the records screen
-// and a new campaign do. It then checks what the game promises: no crash (sanitizer findings
+// preferences, character table, a language, the main scene, and the battle's: stage scenes,
+// the battle screen, unit and effect templates, animation controllers and clips, and the two
+// logs it appends to) it mutates a valid file — truncation, byte flips, invalid UTF-8,
+// byte-order marks, type swaps, deep nesting, huge numbers, large files, links, folders and
+// pipes in place of files, and semantic changes: huge, negative and top-of-range numbers,
+// sizes, counts and coordinates, objects listed many times — and runs the headless game on it
+// in a child process, as the game starts; it opens the records screen, fights a stage for the
+// battle's files (deploys a few units, advances, runs to the result or a frame limit), then
+// lists the records and saves as a new campaign does. It then checks what the game promises: no crash (sanitizer findings
 // included), no run over the time limit, nothing the player earned lost, the reports valid
 // JSON lines, the damage reported, the exit status right. A second start on the same folder
 // shows that the first run left it in good order.
 //
-//   vf-fuzz [--cases N] [--seed S] [--jobs J] [--kinds save,records,prefs,characters,language,scene]
+//   vf-fuzz [--cases N] [--seed S] [--jobs J] [--kinds save,records,prefs,characters,language,scene,
+//            stage,battlescreen,unit,effect,animation,logs] [--fight-frames F]
 //           [--timeout SECONDS] [--resources DIR] [--work DIR] [--only KIND:INDEX] [--keep] [--verbose]
 //
 // Every case is reproducible from the seed, the kind and its index (--only save:17).
@@ -36,7 +41,10 @@
 #include <thread>
 #include <vector>
 
+#include "CombatManager.h"
 #include "GameManager.h"
+#include "GridManager.h"
+#include "platform/EntryPoints.h"
 #include "platform/backend/App.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/io/Files.h"
@@ -55,8 +63,10 @@ namespace {
 
 // ---------------------------------------------------------------- kinds of file
 
-enum class Kind { Save, Records, Prefs, Characters, Language, Scene };
-constexpr Kind kAllKinds[] = {Kind::Save, Kind::Records, Kind::Prefs, Kind::Characters, Kind::Language, Kind::Scene};
+enum class Kind { Save, Records, Prefs, Characters, Language, Scene, Stage, BattleScreen, UnitTemplate, Effect, Animation, Logs };
+constexpr Kind kAllKinds[] = {Kind::Save,  Kind::Records,      Kind::Prefs,        Kind::Characters,
+                              Kind::Language, Kind::Scene,     Kind::Stage,        Kind::BattleScreen,
+                              Kind::UnitTemplate, Kind::Effect, Kind::Animation,   Kind::Logs};
 
 const char* KindName(Kind k) {
     switch (k) {
@@ -66,23 +76,56 @@ const char* KindName(Kind k) {
         case Kind::Characters: return "characters";
         case Kind::Language: return "language";
         case Kind::Scene: return "scene";
+        case Kind::Stage: return "stage";
+        case Kind::BattleScreen: return "battlescreen";
+        case Kind::UnitTemplate: return "unit";
+        case Kind::Effect: return "effect";
+        case Kind::Animation: return "animation";
+        case Kind::Logs: return "logs";
     }
     return "?";
 }
 
-bool InData(Kind k) { return k == Kind::Save || k == Kind::Records || k == Kind::Prefs; }
+bool InData(Kind k) { return k == Kind::Save || k == Kind::Records || k == Kind::Prefs || k == Kind::Logs; }
+// The kinds whose case fights a stage rather than only starting the game.
+bool Fights(Kind k) { return k >= Kind::Stage; }
 
-// Where the kind's file lives, relative to the data folder or the resource folder.
-std::string TargetName(Kind k) {
-    switch (k) {
-        case Kind::Save: return "save.json";
-        case Kind::Records: return "cleared_2.json";
-        case Kind::Prefs: return "prefs.json";
-        case Kind::Characters: return "characters.json";
-        case Kind::Language: return "Languages/eng.json";
-        case Kind::Scene: return "scenes/Main.json";
-    }
-    return "";
+// The files of each kind, relative to the data folder or the resource folder; a case takes
+// one by its index.
+const std::vector<std::string>& TargetNames(Kind k) {
+    static const std::map<Kind, std::vector<std::string>> names = {
+        {Kind::Save, {"save.json"}},
+        {Kind::Records, {"cleared_2.json"}},
+        {Kind::Prefs, {"prefs.json"}},
+        {Kind::Characters, {"characters.json"}},
+        {Kind::Language, {"Languages/eng.json"}},
+        {Kind::Scene, {"scenes/Main.json"}},
+        {Kind::Stage, {"scenes/Stage_1.json", "scenes/Stage_2.json", "scenes/Stage_7.json", "scenes/Stage_11.json",
+                       "scenes/Stage_21.json"}},
+        {Kind::BattleScreen, {"Prefabs/BattleScreen.json"}},
+        {Kind::UnitTemplate, {"Prefabs/robot_purple_club_prefab.json", "Prefabs/robot_purple_rifle_prefab.json",
+                              "Prefabs/tank_purple_prefab.json", "Prefabs/tank_sky_prefab.json",
+                              "Prefabs/rhino_small_prefab.json"}},
+        {Kind::Effect, {"Prefabs/bullet_prefab.json", "Prefabs/potan_prefab.json"}},
+        {Kind::Animation, {"Animations/robot_purple_rifle.json", "Animations/tank_purple.json",
+                           "Animations/rhino_small.json", "Animations/bullet_hit.json", "Animations/explosion.json",
+                           "Animations/Clips/robot_purple_rifle_attack.json", "Animations/Clips/tank_purple_attack.json",
+                           "Animations/Clips/rhino_small_attack.json", "Animations/Clips/bullet_hit.json",
+                           "Animations/Clips/explosion.json"}},
+        {Kind::Logs, {"crash-reports.jsonl", "analytics.jsonl"}},
+    };
+    return names.at(k);
+}
+std::string TargetName(Kind k, int index) {
+    const auto& n = TargetNames(k);
+    return n[size_t(index) % n.size()];
+}
+
+// The stage a fighting case plays: the mutated one, or the first.
+std::string StageOf(Kind k, int index) {
+    if (k != Kind::Stage) return "Stage_1";
+    std::string name = fs::path(TargetName(k, index)).stem().string();
+    return name;
 }
 
 // What a report about the file contains.
@@ -94,8 +137,29 @@ std::string ReportMark(Kind k) {
         case Kind::Characters: return "character table";
         case Kind::Language: return "Languages/eng";
         case Kind::Scene: return "Main";
+        default: return "";
     }
-    return "";
+}
+
+// Logs: two whole lines, as a game left them.
+const std::string kCrashLogText =
+    "{\"time\":0.0,\"fatal\":false,\"message\":\"earlier report\"}\n{\"time\":1.5,\"fatal\":false,\"message\":\"another\"}\n";
+const std::string kAnalyticsText = "{\"event\":\"Stage_1_Start\",\"params\":{}}\n{\"event\":\"Upgrade\",\"params\":{}}\n";
+
+// The save a fight starts from: every balance, total and counter at the top of its range,
+// where a battle's additions would overflow unless they saturate.
+SaveData BattleSave() {
+    SaveData d;
+    constexpr int32_t kTop = 2147483647;
+    d.violetCrystal = d.skyCrystal = kTop;
+    d.spent_violetCrystal = d.spent_skyCrystal = kTop;
+    d.deployed_robot_purple_club = d.deployed_robot_purple_rifle = d.deployed_tank_purple = kTop;
+    d.lost_robot_purple_club = d.lost_robot_purple_rifle = d.lost_tank_purple = kTop;
+    d.kills_robot_purple_club = d.kills_robot_purple_rifle = d.kills_tank_purple = kTop;
+    d.clearedStages = {"Stage_1", "Stage_2"};
+    d.difficulty = 2;
+    d.difficulty_selected = true;
+    return d;
 }
 
 SaveData BaselineSave(int violet) {
@@ -189,10 +253,12 @@ std::string Describe(const Identity& id) {
 
 // ---------------------------------------------------------------- mutations
 
-enum class Mutation { Truncate, ByteFlips, InvalidUtf8, Bom, TypeSwap, DeepNesting, HugeNumber, LargeFile, InPlace, Combo };
+enum class Mutation { Truncate, ByteFlips, InvalidUtf8, Bom, TypeSwap, DeepNesting, HugeNumber, LargeFile, InPlace, Combo,
+                      Semantic, Repeated };
 constexpr Mutation kAllMutations[] = {Mutation::Truncate,   Mutation::ByteFlips,   Mutation::InvalidUtf8, Mutation::Bom,
                                       Mutation::TypeSwap,   Mutation::DeepNesting, Mutation::HugeNumber,  Mutation::LargeFile,
-                                      Mutation::InPlace,    Mutation::Combo};
+                                      Mutation::InPlace,    Mutation::Combo,       Mutation::Semantic,    Mutation::Semantic,
+                                      Mutation::Semantic,   Mutation::Repeated};
 
 const char* MutationName(Mutation m) {
     switch (m) {
@@ -206,27 +272,37 @@ const char* MutationName(Mutation m) {
         case Mutation::LargeFile: return "large file";
         case Mutation::InPlace: return "in place of the file";
         case Mutation::Combo: return "type swap + byte flips";
+        case Mutation::Semantic: return "semantic number";
+        case Mutation::Repeated: return "repeated entries";
     }
     return "?";
 }
 
 const char* const kPlaceholder = "\x01placeholder\x01";
 
-// Replaces one random value of the document with a placeholder string and returns the text
-// with that placeholder's quoted form, ready for a textual replacement of any size; `old`
-// gets the value it replaced.
-std::string WithPlaceholder(const Json& doc, std::mt19937_64& rng, bool numbersOnly, bool pretty, Json* old = nullptr) {
-    std::vector<Json::json_pointer> nodes;
+// Visits every value of the document with its pointer, parents before children.
+template <class F>
+void Walk(const Json& doc, F visit) {
     std::vector<std::pair<Json::json_pointer, const Json*>> stack{{Json::json_pointer(), &doc}};
     while (!stack.empty()) {
         auto [ptr, v] = stack.back();
         stack.pop_back();
-        if (!ptr.empty() && (!numbersOnly || v->is_number())) nodes.push_back(ptr);
+        visit(ptr, *v);
         if (v->is_object())
             for (auto it = v->begin(); it != v->end(); ++it) stack.push_back({ptr / it.key(), &*it});
         else if (v->is_array())
             for (size_t i = 0; i < v->size(); ++i) stack.push_back({ptr / i, &(*v)[i]});
     }
+}
+
+// Replaces one random value of the document with a placeholder string and returns the text
+// with that placeholder's quoted form, ready for a textual replacement of any size; `old`
+// gets the value it replaced.
+std::string WithPlaceholder(const Json& doc, std::mt19937_64& rng, bool numbersOnly, bool pretty, Json* old = nullptr) {
+    std::vector<Json::json_pointer> nodes;
+    Walk(doc, [&](const Json::json_pointer& ptr, const Json& v) {
+        if (!ptr.empty() && (!numbersOnly || v.is_number())) nodes.push_back(ptr);
+    });
     Json copy = doc;
     if (nodes.empty()) {
         copy["x"] = kPlaceholder;
@@ -262,6 +338,109 @@ struct Planted {
 
 // Makes the mutated file at `target` from the valid `seed`. `dataDir` and `outside` give
 // links something to lead to.
+// Numbers that parse and fit the field's type but no content has: huge, negative and
+// top-of-range sizes, counts and coordinates; infinities in single precision.
+const char* const kSemanticNumbers[] = {"100000", "3000", "65", "-1", "-100000", "0", "1e30", "-1e30", "3.4e38",
+                                        "-3.4e38", "1e39", "2147483647", "-2147483648", "4294967295",
+                                        "18446744073709551615", "1e-45", "0.0001", "1e4"};
+
+// Every number of the document (or, now and then, every member of an array of numbers: a
+// position or size) becomes a value of kSemanticNumbers.
+std::string SemanticMutation(const Json& doc, std::mt19937_64& rng, std::string& what) {
+    std::vector<Json::json_pointer> numbers;
+    Walk(doc, [&](const Json::json_pointer& ptr, const Json& v) {
+        if (v.is_number()) numbers.push_back(ptr);
+    });
+    std::string text = doc.dump(2);
+    if (numbers.empty()) return text;
+    Json copy = doc;
+    const int n = 1 + int(rng() % 3);
+    std::vector<std::string> values;
+    for (int i = 0; i < n; ++i) {
+        auto ptr = numbers[rng() % numbers.size()];
+        std::string value = kSemanticNumbers[rng() % std::size(kSemanticNumbers)];
+        // Both members of a vector at once: a collider offset of (3.4e38, 3.4e38).
+        if (rng() % 3 == 0 && !ptr.empty()) {
+            auto parent = ptr.parent_pointer();
+            if (copy[parent].is_array())
+                for (size_t k = 0; k < copy[parent].size(); ++k) {
+                    copy[parent / k] = std::string(kPlaceholder) + std::to_string(values.size());
+                    values.push_back(value);
+                }
+        }
+        if (copy[ptr].is_number()) {
+            copy[ptr] = std::string(kPlaceholder) + std::to_string(values.size());
+            values.push_back(value);
+        }
+        what += " " + ptr.to_string() + "=" + value;
+    }
+    text = copy.dump(2);
+    for (size_t i = values.size(); i-- > 0;) {
+        const std::string quoted = Json(std::string(kPlaceholder) + std::to_string(i)).dump();
+        for (size_t at; (at = text.find(quoted)) != std::string::npos;) text.replace(at, quoted.size(), values[i]);
+    }
+    return text;
+}
+
+// Arrays of the document listed again and again: a scene whose objects come 20 times, a
+// controller with its states repeated.
+std::string RepeatedMutation(const Json& doc, std::mt19937_64& rng, std::string& what) {
+    std::vector<Json::json_pointer> arrays;
+    Walk(doc, [&](const Json::json_pointer& ptr, const Json& v) {
+        if (v.is_array() && !v.empty()) arrays.push_back(ptr);
+    });
+    Json copy = doc;
+    if (arrays.empty()) return copy.dump(2);
+    // The top-level lists most of the time: the objects of a scene, the states of a controller.
+    auto ptr = rng() % 2 ? arrays[0] : arrays[rng() % arrays.size()];
+    for (const auto& a : arrays)
+        if (a.to_string() == "/objects" || a.to_string() == "/states" || a.to_string() == "/frames") ptr = rng() % 2 ? a : ptr;
+    const int times[] = {2, 5, 20};
+    const int k = times[rng() % std::size(times)];
+    Json original = copy[ptr];
+    for (int i = 1; i < k; ++i)
+        for (const auto& e : original) copy[ptr].push_back(e);
+    what += " " + ptr.to_string() + " x" + std::to_string(k);
+    return copy.dump(2);
+}
+
+// A log as a kill mid-append leaves it, or worse.
+Planted MutateLog(const std::string& seed, const fs::path& target, const fs::path& dataDir, std::mt19937_64& rng) {
+    Planted p;
+    std::error_code ec;
+    fs::remove_all(target, ec);
+    const int which = int(rng() % 8);
+    std::string s = seed;
+    switch (which) {
+        case 0: s = seed.substr(0, rng() % seed.size()); p.what = "cut mid-line"; break;
+        case 1:
+            for (int i = 0, n = 1 + int(rng() % 8); i < n; ++i) s[rng() % s.size()] = char(rng() & 0xFF);
+            p.what = "byte flips";
+            break;
+        case 2: s += "\xff\xfe{\"cut\": \"\xc3"; p.what = "invalid UTF-8, no final newline"; break;
+        case 3: s += std::string(size_t(1 + rng() % 6) << 20, 'x'); p.what = "a long line without newline"; break;
+        case 4: s.clear(); p.what = "empty"; break;
+        case 5: s = "\n\n\r\n"; p.what = "blank lines"; break;
+        case 6: {
+            const char* const kinds[] = {"folder", "pipe", "link to save", "dangling link"};
+            std::string k = kinds[rng() % 4];
+            if (k == "folder") fs::create_directory(target, ec);
+            else if (k == "pipe") ::mkfifo(target.c_str(), 0644);
+            else if (k == "link to save") fs::create_symlink(dataDir / "save.json", target, ec);
+            else fs::create_symlink(target.parent_path() / "nowhere", target, ec);
+            p.mutation = "in place of the file";
+            p.what = "in place of the log: " + k;
+            return p;
+        }
+        default: s = seed + "{\"time\":2,\"fatal\":false,\"mess"; p.what = "cut after whole lines"; break;
+    }
+    p.mutation = which == 0 || which == 7 ? "truncation" : which == 1 ? "byte flips" : which == 2 ? "invalid UTF-8" : "large file";
+    if (which == 4 || which == 5) p.mutation = "blank";
+    p.bytes = s;
+    WriteText(target, s);
+    return p;
+}
+
 Planted Mutate(Mutation m, const std::string& seed, const fs::path& target, const fs::path& dataDir,
                const fs::path& outside, std::mt19937_64& rng, bool isResource) {
     Planted p;
@@ -311,6 +490,8 @@ Planted Mutate(Mutation m, const std::string& seed, const fs::path& target, cons
             p.bytes = s;
             break;
         }
+        case Mutation::Semantic: p.bytes = SemanticMutation(doc, rng, p.what); break;
+        case Mutation::Repeated: p.bytes = RepeatedMutation(doc, rng, p.what); break;
         case Mutation::TypeSwap:
         case Mutation::Combo: {
             Json old;
@@ -421,8 +602,43 @@ struct Outcome {
 };
 
 // The child times itself: the parent may be busy preparing the next case when this one ends.
+// Deploys a few units of several types on the stage, advances, and runs the battle to its
+// result or the frame limit; a battle still running then is settled as a victory, so the
+// results' additions run on every case.
+void FightStage(platform::App& app, const std::string& stage, int fightFrames) {
+    platform::SceneManager::LoadScene(stage);
+    app.Step();
+    app.Step();
+    platform::Object* found = platform::Object::FindWithTag("CombatManager");
+    platform::Ref<CombatManager> cm = found ? found->GetComponent<CombatManager>() : nullptr;
+    if (!cm || !GridManager::Instance) {
+        app.Run(30);
+        return;
+    }
+    for (const char* id : {"robot_purple_rifle", "tank_purple", "robot_purple_club", "tank_sky", "robot_sky_fist",
+                           "robot_purple_rifle"}) {
+        if (!cm || !GridManager::Instance) return;
+        cm->SelectUnit(id, nullptr);
+        GridManager::Instance->SpawnUnit();
+        app.Step();
+    }
+    if (!cm) return;
+    cm->CombatStart();
+    for (int f = 0; f < fightFrames && cm; ++f) {
+        app.Step();
+        if (cm && cm->ResultsPanel && cm->ResultsPanel->activeSelf()) break;
+    }
+    if (!cm) return;
+    // For the run log: what the fight came to.
+    std::cout << "fought " << stage << ": " << cm->combatInfo.allies.size() << " allies, " << cm->combatInfo.enemies.size()
+              << " enemies, " << (cm->ResultsPanel && cm->ResultsPanel->activeSelf() ? "ended" : "settled at the limit")
+              << '\n';
+    cm->OpenResultsPanel(true);
+    app.Step();
+}
+
 [[noreturn]] void RunGameChild(const fs::path& data, const fs::path& res, const fs::path& log, const fs::path& timeFile,
-                               int frames) {
+                               int frames, const std::string& fightStage, int fightFrames) {
     const auto began = Clock::now();
     int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd >= 0) {
@@ -445,7 +661,17 @@ struct Outcome {
             status = 1;
         } else {
             status = app.Run(frames);
-            // What the records screen and a new campaign do with the player's files.
+            // The records screen opened, a stage fought, then what a new campaign does with
+            // the player's files.
+            if (status == 0 && GameManager::Instance) {
+                // As the records button does: a part missing from the screen is reported.
+                try {
+                    GameManager::Instance->UpdateRecordsPanel();
+                } catch (const std::exception& e) {
+                    app.engine().crashReporter().LogException(std::string("records screen: ") + e.what());
+                }
+            }
+            if (status == 0 && !fightStage.empty()) FightStage(app, fightStage, fightFrames);
             if (status == 0 && GameManager::Instance) {
                 GameManager& gm = *GameManager::Instance;
                 gm.LoadClearedRecords();
@@ -477,6 +703,7 @@ struct Options {
     int jobs = 4;
     double timeout = 10;
     int frames = 10;
+    int fightFrames = 400;
     std::vector<Kind> kinds{std::begin(kAllKinds), std::end(kAllKinds)};
     fs::path resources = VF_FUZZ_RESOURCES;
     fs::path work = fs::temp_directory_path() / "vf-fuzz";
@@ -505,11 +732,12 @@ struct Case {
     std::vector<std::string> problems;
     std::set<const int*> counted;
     size_t reportsAfterFirst = 0;
+    std::vector<std::string> mustReport;  // fields planted outside their ranges
 };
 
 fs::path DataDir(const Case& c) { return c.dir / "data"; }
 fs::path ResDir(const Case& c) { return c.dir / "res"; }
-fs::path TargetPath(const Case& c) { return (InData(c.kind) ? DataDir(c) : ResDir(c)) / TargetName(c.kind); }
+fs::path TargetPath(const Case& c) { return (InData(c.kind) ? DataDir(c) : ResDir(c)) / TargetName(c.kind, c.index); }
 
 std::optional<SaveData> ReadSave(const fs::path& p) {
     auto text = platform::files::ReadAll(p, platform::files::kMaxDataFileBytes);
@@ -519,6 +747,79 @@ std::optional<SaveData> ReadSave(const fs::path& p) {
 }
 
 bool SameSave(const SaveData& a, const SaveData& b) { return platform::json::ToJson(a) == platform::json::ToJson(b); }
+
+// The ranges real battle content fits, written here apart from the game's readers: a planted
+// value outside one must be reported, by its field's name or as a file that cannot be read.
+struct RangeRule {
+    const char* field;
+    double min, max;
+};
+const RangeRule kRangeRules[] = {
+    {"gridWidth", 0, 64},      {"gridHeight", 0, 64},     {"start_x", -1e4, 1e4},    {"start_y", -1e4, 1e4},
+    {"width", 0, 64},          {"height", 0, 64},         {"adjust_x", -100, 100},   {"adjust_y", -100, 100},
+    {"radius", 0, 100},        {"size", 0, 100},          {"offset", -100, 100},     {"mass", 0, 1e6},
+    {"linearDrag", 0, 1e6},    {"orthographicSize", 0.01, 1e4}, {"fontSize", 0, 1000},
+    {"reward_violet", 0, 2147483647.0}, {"reward_sky", 0, 2147483647.0},
+    {"position", -1e4, 1e4},   {"scale", -100, 100},
+};
+
+// The fields of the planted text whose numbers break a rule; none when it is no JSON.
+std::vector<std::string> OutOfRange(const std::string& text) {
+    std::vector<std::string> fields;
+    Json doc;
+    std::string error;
+    if (!platform::json::Parse(text, doc).ok()) return fields;
+    auto outside = [](const Json& v, const RangeRule& r) {
+        auto bad = [&](const Json& n) { return n.is_number() && !(n.get<double>() >= r.min && n.get<double>() <= r.max); };
+        if (v.is_array()) return std::any_of(v.begin(), v.end(), bad);
+        return bad(v);
+    };
+    std::vector<const Json*> stack{&doc};
+    while (!stack.empty()) {
+        const Json* v = stack.back();
+        stack.pop_back();
+        if (v->is_object()) {
+            // An object of a scene or template (position, scale) or one of its components.
+            const bool object = v->contains("components") || v->contains("children") || v->contains("name");
+            const bool component = v->contains("type") && (*v)["type"].is_string();
+            for (const auto& r : kRangeRules) {
+                const bool objectMember = std::string(r.field) == "position" || std::string(r.field) == "scale";
+                if (objectMember ? !object : !component) continue;
+                if (auto it = v->find(r.field); it != v->end() && outside(*it, r)) fields.push_back(r.field);
+            }
+            for (const auto& e : *v) stack.push_back(&e);
+        } else if (v->is_array()) {
+            for (const auto& e : *v) stack.push_back(&e);
+        }
+    }
+    return fields;
+}
+
+// The progress after a fight against the progress before it: totals and counters never go
+// down (a wrap past the top would), balances never below zero, the list of stages kept.
+std::vector<std::string> SaveRuleBreaks(const SaveData& after, const SaveData& before) {
+    std::vector<std::string> breaks;
+    auto notBelow = [&](const char* name, int32_t a, int32_t b) {
+        if (a < b) breaks.push_back(std::string(name) + " fell from " + std::to_string(b) + " to " + std::to_string(a));
+    };
+    notBelow("spent_violetCrystal", after.spent_violetCrystal, before.spent_violetCrystal);
+    notBelow("spent_skyCrystal", after.spent_skyCrystal, before.spent_skyCrystal);
+    notBelow("deployed_robot_purple_club", after.deployed_robot_purple_club, before.deployed_robot_purple_club);
+    notBelow("deployed_robot_purple_rifle", after.deployed_robot_purple_rifle, before.deployed_robot_purple_rifle);
+    notBelow("deployed_tank_purple", after.deployed_tank_purple, before.deployed_tank_purple);
+    notBelow("lost_robot_purple_club", after.lost_robot_purple_club, before.lost_robot_purple_club);
+    notBelow("lost_robot_purple_rifle", after.lost_robot_purple_rifle, before.lost_robot_purple_rifle);
+    notBelow("lost_tank_purple", after.lost_tank_purple, before.lost_tank_purple);
+    notBelow("kills_robot_purple_club", after.kills_robot_purple_club, before.kills_robot_purple_club);
+    notBelow("kills_robot_purple_rifle", after.kills_robot_purple_rifle, before.kills_robot_purple_rifle);
+    notBelow("kills_tank_purple", after.kills_tank_purple, before.kills_tank_purple);
+    notBelow("violetCrystal", after.violetCrystal, 0);
+    notBelow("skyCrystal", after.skyCrystal, 0);
+    for (const auto& stage : before.clearedStages)
+        if (std::find(after.clearedStages.begin(), after.clearedStages.end(), stage) == after.clearedStages.end())
+            breaks.push_back("cleared stage " + stage + " was lost");
+    return breaks;
+}
 
 // Judges the planted file the way the game's reader does, to know what the game must do.
 void Judge(Case& c, const Options&) {
@@ -548,6 +849,22 @@ void Judge(Case& c, const Options&) {
         c.accepted = true;  // a scene is judged by the engine alone; both outcomes are checked for consistency
     }
     if (c.kind != Kind::Save) c.expectedSave = BaselineSave(123);
+    if (Fights(c.kind)) {
+        c.expectedSave = BattleSave();
+        if (c.planted.bytes) c.mustReport = OutOfRange(*c.planted.bytes);
+        // An own unit that covers neither one cell nor two is never deployed, so nothing
+        // builds its template: its other values are never read.
+        const std::string target = TargetName(c.kind, c.index);
+        Json doc;
+        std::string error;
+        if (c.kind == Kind::UnitTemplate && target.find("rhino") == std::string::npos && c.planted.bytes &&
+            platform::json::Parse(*c.planted.bytes, doc).ok() && doc.is_object() && doc.contains("components") &&
+            doc["components"].is_array())
+            for (const auto& comp : doc["components"])
+                if (comp.is_object() && comp.value("type", Json()) == "Unit" && comp.contains("width") &&
+                    !(comp["width"] == 1 || comp["width"] == 2))
+                    c.mustReport.clear();
+    }
 }
 
 void Prepare(Case& c, const Options& o, const std::string& pristineRes) {
@@ -555,13 +872,17 @@ void Prepare(Case& c, const Options& o, const std::string& pristineRes) {
     fs::remove_all(DataDir(c), ec);
     fs::create_directories(DataDir(c));
     // The resource copy of the slot: put back the file the previous case mutated.
-    for (Kind k : {Kind::Characters, Kind::Language, Kind::Scene}) {
-        fs::path f = ResDir(c) / TargetName(k);
+    static std::map<fs::path, std::string> lastMutated;  // per slot: the resource to put back
+    if (auto it = lastMutated.find(c.dir); it != lastMutated.end()) {
+        fs::path f = ResDir(c) / it->second;
         fs::remove_all(f, ec);
-        fs::copy_file(fs::path(pristineRes) / TargetName(k), f, ec);
+        fs::copy_file(fs::path(pristineRes) / it->second, f, ec);
     }
+    if (!InData(c.kind)) lastMutated[c.dir] = TargetName(c.kind, c.index);
     const fs::path data = DataDir(c);
-    WriteText(data / "save.json", platform::json::ToJson(BaselineSave(123)));
+    WriteText(data / "save.json", platform::json::ToJson(Fights(c.kind) ? BattleSave() : BaselineSave(123)));
+    WriteText(data / "crash-reports.jsonl", kCrashLogText);
+    WriteText(data / "analytics.jsonl", kAnalyticsText);
     WriteText(data / "cleared_1.json", platform::json::ToJson(BaselineSave(1)));
     WriteText(data / "cleared_2.json", platform::json::ToJson(BaselineSave(2)));
     WriteText(data / "cleared_3.json", platform::json::ToJson(BaselineSave(3)));
@@ -570,8 +891,9 @@ void Prepare(Case& c, const Options& o, const std::string& pristineRes) {
     std::mt19937_64 rng(o.seed * 1000003u + uint64_t(c.kind) * 7919u + uint64_t(c.index) * 104729u);
     Mutation m = kAllMutations[rng() % std::size(kAllMutations)];
     const fs::path target = TargetPath(c);
-    const std::string seed = ReadSmall(InData(c.kind) ? target : fs::path(pristineRes) / TargetName(c.kind));
-    c.planted = Mutate(m, seed, target, data, c.dir / "outside.json", rng, !InData(c.kind));
+    const std::string seed = ReadSmall(InData(c.kind) ? target : fs::path(pristineRes) / TargetName(c.kind, c.index));
+    c.planted = c.kind == Kind::Logs ? MutateLog(seed, target, data, rng)
+                                     : Mutate(m, seed, target, data, c.dir / "outside.json", rng, !InData(c.kind));
     c.mutated = IdentityOf(target);
     Judge(c, o);
 }
@@ -581,17 +903,53 @@ void Start(Case& c, const Options& o) {
     c.started = Clock::now();
     pid_t pid = ::fork();
     const std::string run = "run" + std::to_string(c.run);
-    if (pid == 0) RunGameChild(DataDir(c), ResDir(c), c.dir / (run + ".log"), c.dir / (run + ".time"), o.frames);
+    if (pid == 0)
+        RunGameChild(DataDir(c), ResDir(c), c.dir / (run + ".log"), c.dir / (run + ".time"), o.frames,
+                     Fights(c.kind) && c.run == 1 ? StageOf(c.kind, c.index) : "", o.fightFrames);
     c.pid = pid;
+}
+
+// The lines a log got after what the case planted in it (or after what Prepare wrote), with
+// the rule that an append starts on a fresh line; false when a line added is not whole JSON.
+std::vector<Json> AppendedLines(const Case& c, const std::string& name, bool& valid) {
+    std::vector<Json> lines;
+    const std::string text = ReadSmall(DataDir(c) / name, 64 << 20);
+    std::string before = name == "crash-reports.jsonl" ? kCrashLogText : kAnalyticsText;
+    if (c.kind == Kind::Logs && TargetName(c.kind, c.index) == name) {
+        // A log that is not a file of its own is not written at all.
+        if (!c.planted.bytes) return lines;
+        before = *c.planted.bytes;
+    }
+    if (text.compare(0, before.size(), before) != 0) {
+        valid = false;  // what was there is kept as it was
+        return lines;
+    }
+    std::string rest = text.substr(before.size());
+    if (!rest.empty() && !before.empty() && before.back() != '\n') {
+        if (rest[0] != '\n') valid = false;  // glued onto a cut line
+        rest.erase(0, 1);
+    }
+    std::istringstream in(rest);
+    for (std::string line; std::getline(in, line);) {
+        Json j;
+        std::string e;
+        if (!platform::json::Parse(line, j).ok() || !j.is_object()) {
+            valid = false;
+            continue;
+        }
+        lines.push_back(std::move(j));
+    }
+    if (!rest.empty() && rest.back() != '\n') valid = false;
+    return lines;
 }
 
 std::vector<std::string> LoggedReports(const Case& c, bool& valid) {
     valid = true;
     std::vector<std::string> messages;
-    std::istringstream in(ReadSmall(DataDir(c) / "crash-reports.jsonl", 64 << 20));
-    for (std::string line; std::getline(in, line);) {
-        Json j;
-        if (!platform::json::Parse(line, j).ok() || !j.is_object() || !j.contains("message") || !j["message"].is_string()) {
+    for (const Json& j : AppendedLines(c, "analytics.jsonl", valid))
+        if (!j.contains("event") || !j["event"].is_string()) valid = false;
+    for (const Json& j : AppendedLines(c, "crash-reports.jsonl", valid)) {
+        if (!j.contains("message") || !j["message"].is_string()) {
             valid = false;
             continue;
         }
@@ -671,11 +1029,28 @@ bool Check(Case& c, const Outcome& out, Tally& t) {
         if ((c.kind == Kind::Save || c.kind == Kind::Prefs) && !c.accepted) {
             bool kept = false;
             for (int n = 1; n < 10 && !kept; ++n)
-                kept = IdentityOf(data / (TargetName(c.kind) + ".damaged-" + std::to_string(n))) == c.mutated;
-            if (!kept) lost.push_back(TargetName(c.kind) + " was not kept aside as it was (" + Describe(c.mutated) + ")");
+                kept = IdentityOf(data / (TargetName(c.kind, c.index) + ".damaged-" + std::to_string(n))) == c.mutated;
+            if (!kept) lost.push_back(TargetName(c.kind, c.index) + " was not kept aside as it was (" + Describe(c.mutated) + ")");
         }
+        // A value outside its range is reported, by its field or as a file not read.
+        const std::string file = fs::path(TargetName(c.kind, c.index)).stem().string();
+        for (const auto& field : c.mustReport)
+            if (!reported("field '" + field + "'", 0) && !reported(field + ":", 0) && !reported(file, 0)) {
+                once(t.unreported);
+                problem("the out-of-range " + field + " was not reported");
+                break;
+            }
         // The save holds what the game read, and the new record the same.
-        if (out.status == 0) {
+        if (Fights(c.kind) && out.status == 0) {
+            auto save = ReadSave(data / "save.json");
+            if (!save) {
+                lost.push_back("save.json cannot be read after the fight");
+            } else {
+                for (const auto& b : SaveRuleBreaks(*save, *c.expectedSave)) lost.push_back("save.json: " + b);
+                auto record = ReadSave(data / "cleared_4.json");
+                if (!record || !SameSave(*record, *save)) lost.push_back("the new record cleared_4.json is missing or wrong");
+            }
+        } else if (out.status == 0) {
             auto save = ReadSave(data / "save.json");
             if (!save || !c.expectedSave || !SameSave(*save, *c.expectedSave))
                 lost.push_back("save.json does not hold the progress the game had");
@@ -762,6 +1137,7 @@ int main(int argc, char** argv) {
         else if (a == "--jobs") o.jobs = std::max(1, std::atoi(next().c_str()));
         else if (a == "--timeout") o.timeout = std::atof(next().c_str());
         else if (a == "--frames") o.frames = std::max(1, std::atoi(next().c_str()));
+        else if (a == "--fight-frames") o.fightFrames = std::max(1, std::atoi(next().c_str()));
         else if (a == "--resources") o.resources = next();
         else if (a == "--work") o.work = next();
         else if (a == "--keep") o.keep = true;

@@ -28,50 +28,45 @@ std::string SceneBuilder::ApplyComponentData(Component& c, const ComponentTypeIn
     return {};
 }
 
-bool SceneBuilder::BuildScene(const std::string& name, std::vector<Object*>& roots, std::string& error) {
+Result<std::vector<Object*>> SceneBuilder::BuildScene(const std::string& name) {
+    using Roots = Result<std::vector<Object*>>;
     const std::string path = "scenes/" + name;
     auto loaded = resources_.Load<Template>(path);
-    if (!loaded) {
-        error = loaded.notFound() ? "no scene named '" + name + "' (resources/" + path + ".json)" : loaded.error();
-        return false;
-    }
+    if (!loaded)
+        return Roots::Fail(loaded.notFound() ? "no scene named '" + name + "' (resources/" + path + ".json)"
+                                             : loaded.error());
     const Template* data = *loaded;
     std::string file = resources_.DisplayPath(data->file);
-    if (!data->data().is_object() || !data->data().contains("objects") || !data->data()["objects"].is_array()) {
-        error = file + ": a scene is an object with an \"objects\" array";
-        return false;
-    }
+    if (!data->data().is_object() || !data->data().contains("objects") || !data->data()["objects"].is_array())
+        return Roots::Fail(file + ": a scene is an object with an \"objects\" array");
+    std::vector<Object*> roots;
     LoadContext ctx(file, resources_);
     ctx.report = reporter_;
     ctx.findObject = [&roots](std::string_view p) { return ObjectWorld::FindUnderRoots(roots, p, [](const Object&) { return true; }); };
-    bool ok = true;
+    std::string error;
     for (const Json& obj : data->data()["objects"]) {
-        Object* o = BuildTree(obj, ctx, nullptr, error, 0);
+        auto o = BuildTree(obj, ctx, nullptr, 0);
         if (!o) {
-            ok = false;
+            error = o.error();
             break;
         }
-        roots.push_back(o);
+        roots.push_back(*o);
     }
-    if (ok) {
-        std::string e = ctx.ResolveDeferred();
-        if (!e.empty()) {
-            error = file + ": " + e;
-            ok = false;
-        }
-    }
-    if (!ok) {
+    if (error.empty())
+        if (std::string e = ctx.ResolveDeferred(); !e.empty()) error = file + ": " + e;
+    if (!error.empty()) {
         for (Object* r : roots) world_.DiscardBuilt(r);
-        roots.clear();
+        return Roots::Fail(std::move(error));
     }
-    return ok;
+    return roots;
 }
 
-Object* SceneBuilder::BuildTemplate(const Template& tmpl, std::string& error, int depth) {
+Result<Object*> SceneBuilder::BuildTemplate(const Template& tmpl, int depth) {
     LoadContext ctx(resources_.DisplayPath(tmpl.file), resources_);
     ctx.report = reporter_;
-    Object* root = BuildTree(tmpl.data(), ctx, nullptr, error, depth);
-    if (!root) return nullptr;
+    auto built = BuildTree(tmpl.data(), ctx, nullptr, depth);
+    if (!built) return built;
+    Object* root = *built;
     // References inside a template are paths from its root.
     ctx.findObject = [root](std::string_view p) -> Object* {
         if (p.empty() || p == ".") return root;
@@ -79,9 +74,8 @@ Object* SceneBuilder::BuildTemplate(const Template& tmpl, std::string& error, in
         return t ? &t->object() : nullptr;
     };
     if (std::string e = ctx.ResolveDeferred(); !e.empty()) {
-        error = ctx.file() + ": " + e;
         world_.DiscardBuilt(root);
-        return nullptr;
+        return Result<Object*>::Fail(ctx.file() + ": " + e);
     }
     return root;
 }
@@ -132,45 +126,33 @@ Status SceneBuilder::ReadRootComponent(const Template& tmpl, Component& into) {
                         (info ? info->name : std::string(typeid(into).name())) + "'");
 }
 
-Object* SceneBuilder::BuildTree(const Json& data, LoadContext& ctx, Transform* parent, std::string& error, int depth) {
-    if (depth > 32) {
-        error = ctx.file() + ": objects nest too deeply (a template that contains itself?)";
-        return nullptr;
-    }
-    if (!data.is_object()) {
-        error = ctx.file() + ": an object entry is not a JSON object";
-        return nullptr;
-    }
+Result<Object*> SceneBuilder::BuildTree(const Json& data, LoadContext& ctx, Transform* parent, int depth) {
+    using Built = Result<Object*>;
+    if (depth > 32) return Built::Fail(ctx.file() + ": objects nest too deeply (a template that contains itself?)");
+    if (!data.is_object()) return Built::Fail(ctx.file() + ": an object entry is not a JSON object");
     Object* o = nullptr;
     if (auto it = data.find("template"); it != data.end()) {
-        if (!it->is_string()) {
-            error = ctx.file() + ": \"template\" is not a resource path";
-            return nullptr;
-        }
+        if (!it->is_string()) return Built::Fail(ctx.file() + ": \"template\" is not a resource path");
         auto tmpl = resources_.Load<Template>(it->get<std::string>());
-        if (!tmpl) {
-            error = ctx.file() + ": template '" + it->get<std::string>() + "' " +
-                    (tmpl.notFound() ? "does not exist" : tmpl.error());
-            return nullptr;
-        }
-        o = BuildTemplate(**tmpl, error, depth + 1);
-        if (!o) return nullptr;
+        if (!tmpl)
+            return Built::Fail(ctx.file() + ": template '" + it->get<std::string>() + "' " +
+                               (tmpl.notFound() ? "does not exist" : tmpl.error()));
+        auto inner = BuildTemplate(**tmpl, depth + 1);
+        if (!inner) return inner;
+        o = *inner;
     } else {
         o = world_.NewObject("Object");
     }
     if (parent) o->transform().SetParent(parent, false);
-    if (!ApplyObjectData(*o, data, ctx, error, depth)) {
+    if (auto applied = ApplyObjectData(*o, data, ctx, depth); !applied) {
         world_.DiscardBuilt(o);
-        return nullptr;
+        return Built::FailAs(applied);
     }
     return o;
 }
 
-bool SceneBuilder::ApplyObjectData(Object& o, const Json& data, LoadContext& ctx, std::string& error, int depth) {
-    auto fail = [&](const std::string& what) {
-        error = ctx.file() + ": object '" + o.Path() + "': " + what;
-        return false;
-    };
+Status SceneBuilder::ApplyObjectData(Object& o, const Json& data, LoadContext& ctx, int depth) {
+    auto fail = [&](const std::string& what) { return Status::Fail(ctx.file() + ": object '" + o.Path() + "': " + what); };
     if (auto it = data.find("name"); it != data.end()) {
         if (!it->is_string()) return fail("\"name\" is not a string");
         o.name = it->get<std::string>();
@@ -228,11 +210,11 @@ bool SceneBuilder::ApplyObjectData(Object& o, const Json& data, LoadContext& ctx
     if (auto it = data.find("children"); it != data.end()) {
         if (!it->is_array()) return fail("\"children\" is not an array");
         for (const Json& cd : *it) {
-            if (!BuildTree(cd, ctx, &t, error, depth + 1)) return false;
+            if (auto child = BuildTree(cd, ctx, &t, depth + 1); !child) return Status::FailAs(child);
             ctx.currentObject = o.Path();
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace platform

@@ -11,19 +11,19 @@
 
 namespace platform {
 
-// Sets one component's fields from its entry in object data; an error text, empty on success.
-std::string SceneBuilder::ApplyComponentData(Component& c, const ComponentTypeInfo& info, const Json& entry, LoadContext& ctx) {
+// Sets one component's fields from its entry in object data.
+Status SceneBuilder::ApplyComponentData(Component& c, const ComponentTypeInfo& info, const Json& entry, LoadContext& ctx) {
     for (auto f = entry.begin(); f != entry.end(); ++f) {
         if (f.key() == "type") continue;
         if (f.key() == "enabled") {
-            if (!f->is_boolean()) return "component '" + info.name + "': \"enabled\" is not true or false";
+            if (!f->is_boolean()) return Status::Fail("component '" + info.name + "': \"enabled\" is not true or false");
             c.enabled_ = f->get<bool>();
             continue;
         }
         auto setter = info.fields.find(f.key());
-        if (setter == info.fields.end()) return "component '" + info.name + "' has no field '" + f.key() + "'";
-        if (auto e = setter->second(c, f.value(), ctx); !e.empty())
-            return "component '" + info.name + "' field '" + f.key() + "': " + e;
+        if (setter == info.fields.end()) return Status::Fail("component '" + info.name + "' has no field '" + f.key() + "'");
+        if (auto read = setter->second(c, f.value(), ctx); !read)
+            return Status::Fail("component '" + info.name + "' field '" + f.key() + "': " + read.error());
     }
     return {};
 }
@@ -53,7 +53,7 @@ Result<std::vector<Object*>> SceneBuilder::BuildScene(const std::string& name) {
         roots.push_back(*o);
     }
     if (error.empty())
-        if (std::string e = ctx.ResolveDeferred(); !e.empty()) error = file + ": " + e;
+        if (auto resolved = ctx.ResolveDeferred(); !resolved) error = file + ": " + resolved.error();
     if (!error.empty()) {
         for (Object* r : roots) world_.DiscardBuilt(r);
         return Roots::Fail(std::move(error));
@@ -73,18 +73,16 @@ Result<Object*> SceneBuilder::BuildTemplate(const Template& tmpl, int depth) {
         Transform* t = root->transform().Find(p);
         return t ? &t->object() : nullptr;
     };
-    if (std::string e = ctx.ResolveDeferred(); !e.empty()) {
+    if (auto resolved = ctx.ResolveDeferred(); !resolved) {
         world_.DiscardBuilt(root);
-        return Result<Object*>::Fail(ctx.file() + ": " + e);
+        return Result<Object*>::Fail(ctx.file() + ": " + resolved.error());
     }
     return root;
 }
 
-std::string LoadContext::ResolveDeferred() {
-    for (auto& p : deferred_) {
-        std::string e = p.resolve();
-        if (!e.empty()) return "object '" + p.object + "': " + e;
-    }
+Status LoadContext::ResolveDeferred() {
+    for (auto& p : deferred_)
+        if (auto resolved = p.resolve(); !resolved) return Status::Fail("object '" + p.object + "': " + resolved.error());
     deferred_.clear();
     return {};
 }
@@ -119,7 +117,8 @@ Status SceneBuilder::ReadRootComponent(const Template& tmpl, Component& into) {
         for (const Json& entry : *components) {
             auto type = entry.is_object() ? entry.find("type") : entry.end();
             if (type == entry.end() || !type->is_string() || type->get<std::string>() != info->name) continue;
-            if (auto e = ApplyComponentData(into, *info, entry, ctx); !e.empty()) return Status::Fail(ctx.file() + ": " + e);
+            if (auto read = ApplyComponentData(into, *info, entry, ctx); !read)
+                return Status::Fail(ctx.file() + ": " + read.error());
             return {};
         }
     return Status::Fail(ctx.file() + ": the root has no component '" +
@@ -170,10 +169,11 @@ Status SceneBuilder::ApplyObjectData(Object& o, const Json& data, LoadContext& c
     }
     Transform& t = o.transform();
     if (auto it = data.find("position"); it != data.end())
-        if (auto e = ReadInRange(*it, ctx, t.localPosition, kPositionRange, "position"); !e.empty())
-            return fail("position: " + e);
+        if (auto read = ReadInRange(*it, ctx, t.localPosition, kPositionRange, "position"); !read)
+            return fail("position: " + read.error());
     if (auto it = data.find("scale"); it != data.end())
-        if (auto e = ReadInRange(*it, ctx, t.localScale, kScaleRange, "scale"); !e.empty()) return fail("scale: " + e);
+        if (auto read = ReadInRange(*it, ctx, t.localScale, kScaleRange, "scale"); !read)
+            return fail("scale: " + read.error());
     if (auto it = data.find("rect"); it != data.end()) {
         if (!it->is_object()) return fail("\"rect\" is not an object");
         t.isRect = true;
@@ -184,8 +184,8 @@ Status SceneBuilder::ApplyObjectData(Object& o, const Json& data, LoadContext& c
                            : r.key() == "pivot"            ? &t.pivot
                            : r.key() == "anchoredPosition" ? &t.anchoredPosition
                                                            : &t.sizeDelta;
-            if (auto e = ReadInRange(r.value(), ctx, *target, kRectRange, "rect " + r.key()); !e.empty())
-                return fail(r.key() + ": " + e);
+            if (auto read = ReadInRange(r.value(), ctx, *target, kRectRange, "rect " + r.key()); !read)
+                return fail(r.key() + ": " + read.error());
         }
     }
     if (auto it = data.find("components"); it != data.end()) {
@@ -204,7 +204,7 @@ Status SceneBuilder::ApplyObjectData(Object& o, const Json& data, LoadContext& c
                     break;
                 }
             if (!c) c = o.Attach(info->create());
-            if (auto e = ApplyComponentData(*c, *info, cd, ctx); !e.empty()) return fail(e);
+            if (auto read = ApplyComponentData(*c, *info, cd, ctx); !read) return fail(read.error());
         }
     }
     if (auto it = data.find("children"); it != data.end()) {

@@ -39,7 +39,7 @@ public:
 private:
     Result<Object*> BuildTree(const Json& data, LoadContext& ctx, Transform* parent, int depth);
     Status ApplyObjectData(Object& o, const Json& data, LoadContext& ctx, int depth);
-    static std::string ApplyComponentData(Component& c, const ComponentTypeInfo& info, const Json& entry,
+    static Status ApplyComponentData(Component& c, const ComponentTypeInfo& info, const Json& entry,
                                           LoadContext& ctx);
 
     Resources& resources_;

@@ -80,14 +80,10 @@ Object* Engine::CreateObject(std::string name, Transform* parent) {
     return o;
 }
 
-Object* Engine::Instantiate(const Template& tmpl, const Vec3* position, Transform* parent, std::string* errorOut) {
-    std::string error;
-    Object* root = builder_.BuildTemplate(tmpl, error);
-    if (!root) {
-        crashReporter_.LogException("template '" + tmpl.path + "' could not be instantiated: " + error);
-        if (errorOut) *errorOut = error;
-        return nullptr;
-    }
+Result<Object*> Engine::Instantiate(const Template& tmpl, const Vec3* position, Transform* parent) {
+    auto built = builder_.BuildTemplate(tmpl);
+    if (!built) return built;
+    Object* root = *built;
     if (parent) root->transform().SetParent(parent, false);
     if (position) root->transform().SetPosition(*position);
     world_.PutInWorld(*root, parent ? parent->object().scene() : activeScene_.get());
@@ -156,9 +152,9 @@ void Engine::ProcessPendingSceneLoad() {
 }
 
 Status Engine::LoadSceneNow(const std::string& name) {
-    std::vector<Object*> roots;
-    std::string error;
-    if (!builder_.BuildScene(name, roots, error)) return Status::Fail(error);
+    auto built = builder_.BuildScene(name);
+    if (!built) return Status::FailAs(built);
+    const std::vector<Object*>& roots = *built;
     crashReporter_.ForgetReportedOnce();
     // The old scene goes at once, except what is kept across loads.
     for (Object* root : world_.RootsOf(activeScene_.get())) world_.DestroyNow(root);

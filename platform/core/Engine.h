@@ -103,8 +103,9 @@ public:
     // ---- objects in scenes (look them up in world(), run routines through routines())
     Object* CreateObject(std::string name, Transform* parent = nullptr);
     // Builds a template's object tree under parent (at position, when given) and runs the
-    // creation calls of its active objects before returning. None with a report on bad data.
-    Object* Instantiate(const Template& tmpl, const Vec3* position, Transform* parent, std::string* error = nullptr);
+    // creation calls of its active objects before returning; the reason on bad data (reporting
+    // it is the caller's: Object::Instantiate does).
+    Result<Object*> Instantiate(const Template& tmpl, const Vec3* position, Transform* parent);
     // The object goes at the end of the frame (or the first frame end after delay seconds).
     void Destroy(Object* obj, float delaySeconds = 0) { world_.Destroy(obj, delaySeconds, time_.time); }
     void Destroy(Component* component) { world_.Destroy(component); }

@@ -9,14 +9,14 @@
 namespace platform {
 
 namespace codec_detail {
-std::string Expected(std::string_view what) { return "expected " + std::string(what); }
+Status Expected(std::string_view what) { return Status::Fail("expected " + std::string(what)); }
 }  // namespace codec_detail
 
 template <class T>
-std::string FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<T, std::string>>>::Read(
+Status FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<T, std::string>>>::Read(
     const Json& j, LoadContext&, T& out) {
     if (j.is_null()) return codec_detail::Expected("a value, not null");
-    return json::FromValue(j, out, "value").error();
+    return json::FromValue(j, out, "value");
 }
 
 // Every scalar a field may have.
@@ -50,12 +50,12 @@ bool VectorShape(const Json& j) {
     return true;
 }
 template <class V>
-std::string ReadVector(const Json& j, V& out) {
+Status ReadVector(const Json& j, V& out) {
     if (!VectorShape<V>(j)) return codec_detail::Expected(std::is_same_v<V, Vec3> ? "[x, y] or [x, y, z]" : "[x, y]");
     V v{};
     // Each member as a float field: a number beyond single precision is an error, not infinity.
     for (size_t i = 0; i < j.size(); ++i)
-        if (auto r = json::FromValue(j[i], *Member(v, i), "[" + std::to_string(i) + "]"); !r) return r.error();
+        if (auto r = json::FromValue(j[i], *Member(v, i), "[" + std::to_string(i) + "]"); !r) return r;
     out = v;
     return {};
 }
@@ -66,11 +66,11 @@ std::string Number(double v) {
 }
 }  // namespace
 
-std::string FieldCodec<Vec2>::Read(const Json& j, LoadContext&, Vec2& out) { return ReadVector(j, out); }
-std::string FieldCodec<Vec3>::Read(const Json& j, LoadContext&, Vec3& out) { return ReadVector(j, out); }
+Status FieldCodec<Vec2>::Read(const Json& j, LoadContext&, Vec2& out) { return ReadVector(j, out); }
+Status FieldCodec<Vec3>::Read(const Json& j, LoadContext&, Vec3& out) { return ReadVector(j, out); }
 
 template <class T>
-std::string ReadInRange(const Json& j, LoadContext& ctx, T& out, FieldRange range, std::string_view field) {
+Status ReadInRange(const Json& j, LoadContext& ctx, T& out, FieldRange range, std::string_view field) {
     if constexpr (std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3>) {
         if (!VectorShape<T>(j)) return FieldCodec<T>::Read(j, ctx, out);
         T v = out;
@@ -108,59 +108,59 @@ std::string ReadInRange(const Json& j, LoadContext& ctx, T& out, FieldRange rang
 }
 
 // The kinds of field that carry a range.
-template std::string ReadInRange(const Json&, LoadContext&, int&, FieldRange, std::string_view);
-template std::string ReadInRange(const Json&, LoadContext&, float&, FieldRange, std::string_view);
-template std::string ReadInRange(const Json&, LoadContext&, double&, FieldRange, std::string_view);
-template std::string ReadInRange(const Json&, LoadContext&, Vec2&, FieldRange, std::string_view);
-template std::string ReadInRange(const Json&, LoadContext&, Vec3&, FieldRange, std::string_view);
+template Status ReadInRange(const Json&, LoadContext&, int&, FieldRange, std::string_view);
+template Status ReadInRange(const Json&, LoadContext&, float&, FieldRange, std::string_view);
+template Status ReadInRange(const Json&, LoadContext&, double&, FieldRange, std::string_view);
+template Status ReadInRange(const Json&, LoadContext&, Vec2&, FieldRange, std::string_view);
+template Status ReadInRange(const Json&, LoadContext&, Vec3&, FieldRange, std::string_view);
 
-std::string FieldCodec<Color>::Read(const Json& j, LoadContext&, Color& out) {
+Status FieldCodec<Color>::Read(const Json& j, LoadContext&, Color& out) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         if (s.empty() || s[0] != '#' || !ParseHexColor(std::string_view(s).substr(1), out))
-            return "expected \"#RRGGBB\" or \"#RRGGBBAA\", not \"" + s + "\"";
+            return Status::Fail("expected \"#RRGGBB\" or \"#RRGGBBAA\", not \"" + s + "\"");
         return {};
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float parts[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return "expected numbers";
+            if (!j[i].is_number()) return Status::Fail("expected numbers");
             parts[i] = j[i].get<float>();
         }
         out = {parts[0], parts[1], parts[2], parts[3]};
         return {};
     }
-    return "expected a colour";
+    return Status::Fail("expected a colour");
 }
 
 namespace codec_detail {
 
-std::string ReadArray(const Json& j, const std::function<void(size_t)>& resize,
-                      const std::function<std::string(size_t, const Json&)>& element) {
+Status ReadArray(const Json& j, const std::function<void(size_t)>& resize,
+                 const std::function<Status(size_t, const Json&)>& element) {
     if (!j.is_array()) return Expected("an array");
     resize(j.size());
     for (size_t i = 0; i < j.size(); ++i)
-        if (auto e = element(i, j[i]); !e.empty()) return "[" + std::to_string(i) + "]: " + e;
+        if (auto read = element(i, j[i]); !read) return Status::Fail("[" + std::to_string(i) + "]: " + read.error());
     return {};
 }
 
-std::string ReadReference(const Json& j, LoadContext& ctx, std::function<bool(Object*)> bind) {
+Status ReadReference(const Json& j, LoadContext& ctx, std::function<bool(Object*)> bind) {
     if (j.is_null()) {
         bind(nullptr);
         return {};
     }
     if (!j.is_string()) return Expected("an object path");
     std::string path = j.get<std::string>();
-    ctx.Defer([path, &ctx, bind = std::move(bind)]() -> std::string {
+    ctx.Defer([path, &ctx, bind = std::move(bind)]() -> Status {
         Object* o = ctx.findObject(path);
-        if (!o) return "reference '" + path + "' does not resolve";
-        if (!bind(o)) return "reference '" + path + "' has no component of the field's type";
+        if (!o) return Status::Fail("reference '" + path + "' does not resolve");
+        if (!bind(o)) return Status::Fail("reference '" + path + "' has no component of the field's type");
         return {};
     });
     return {};
 }
 
-std::string ReadResourcePath(const Json& j, std::optional<std::string>& path) {
+Status ReadResourcePath(const Json& j, std::optional<std::string>& path) {
     path.reset();
     if (j.is_null()) return {};
     if (!j.is_string()) return Expected("a resource path");

@@ -20,6 +20,7 @@
 #include "platform/core/Object.h"
 #include "platform/io/JsonFwd.h"
 #include "platform/io/Resources.h"
+#include "platform/io/Result.h"
 
 namespace platform {
 
@@ -53,16 +54,16 @@ public:
 
     // Paths in data are relative to the template root, or start at a scene root.
     std::function<Object*(std::string_view)> findObject;
-    void Defer(std::function<std::string()> resolve) { deferred_.push_back({currentObject, std::move(resolve)}); }
+    void Defer(std::function<Status()> resolve) { deferred_.push_back({currentObject, std::move(resolve)}); }
     // Runs the deferred resolutions; the first failure is returned as "object: error".
-    std::string ResolveDeferred();
+    Status ResolveDeferred();
 
 private:
     std::string file_;
     Resources& resources_;
     struct Pending {
         std::string object;
-        std::function<std::string()> resolve;
+        std::function<Status()> resolve;
     };
     std::vector<Pending> deferred_;
 };
@@ -73,41 +74,41 @@ struct FieldCodec;
 // Numbers, flags and strings (compiled for every arithmetic type and std::string).
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<T, std::string>>> {
-    static std::string Read(const Json& j, LoadContext& ctx, T& out);
+    static Status Read(const Json& j, LoadContext& ctx, T& out);
 };
 
 template <>
 struct FieldCodec<Vec2> {
-    static std::string Read(const Json& j, LoadContext& ctx, Vec2& out);
+    static Status Read(const Json& j, LoadContext& ctx, Vec2& out);
 };
 
 template <>
 struct FieldCodec<Vec3> {
-    static std::string Read(const Json& j, LoadContext& ctx, Vec3& out);
+    static Status Read(const Json& j, LoadContext& ctx, Vec3& out);
 };
 
 // A number or vector field with a range (int, float, Vec2, Vec3): a value outside it
 // (infinities in single precision included) is clamped and reported through the context;
 // a value of the wrong kind is an error as for any field.
 template <class T>
-std::string ReadInRange(const Json& j, LoadContext& ctx, T& out, FieldRange range, std::string_view field);
+Status ReadInRange(const Json& j, LoadContext& ctx, T& out, FieldRange range, std::string_view field);
 
 // "#RRGGBB", "#RRGGBBAA" or [r, g, b, a] with components 0..1.
 template <>
 struct FieldCodec<Color> {
-    static std::string Read(const Json& j, LoadContext& ctx, Color& out);
+    static Status Read(const Json& j, LoadContext& ctx, Color& out);
 };
 
 namespace codec_detail {
-std::string Expected(std::string_view what);
+Status Expected(std::string_view what);
 // An array: resize(n) makes room, element(i, value) reads each; the first error names its index.
-std::string ReadArray(const Json& j, const std::function<void(size_t)>& resize,
-                      const std::function<std::string(size_t, const Json&)>& element);
+Status ReadArray(const Json& j, const std::function<void(size_t)>& resize,
+                 const std::function<Status(size_t, const Json&)>& element);
 // An object path or null: bind(object) runs once the whole tree exists (none for null) and
 // says whether the object has what the field needs.
-std::string ReadReference(const Json& j, LoadContext& ctx, std::function<bool(Object*)> bind);
+Status ReadReference(const Json& j, LoadContext& ctx, std::function<bool(Object*)> bind);
 // A resource path or null (path left empty).
-std::string ReadResourcePath(const Json& j, std::optional<std::string>& path);
+Status ReadResourcePath(const Json& j, std::optional<std::string>& path);
 // The index of the name the value is, -1 when it is none of them.
 int ReadName(const Json& j, const char* const* names, size_t count);
 }  // namespace codec_detail
@@ -119,9 +120,9 @@ struct EnumNames;
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static std::string Read(const Json& j, LoadContext&, E& out) {
+    static Status Read(const Json& j, LoadContext&, E& out) {
         int i = codec_detail::ReadName(j, EnumNames<E>::kNames, std::size(EnumNames<E>::kNames));
-        if (i < 0) return EnumNames<E>::kExpected;
+        if (i < 0) return Status::Fail(EnumNames<E>::kExpected);
         out = static_cast<E>(i);
         return {};
     }
@@ -129,7 +130,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
-    static std::string Read(const Json& j, LoadContext& ctx, std::vector<T>& out) {
+    static Status Read(const Json& j, LoadContext& ctx, std::vector<T>& out) {
         return codec_detail::ReadArray(
             j, [&out](size_t n) { out.clear(), out.resize(n); },
             [&out, &ctx](size_t i, const Json& e) { return FieldCodec<T>::Read(e, ctx, out[i]); });
@@ -139,7 +140,7 @@ struct FieldCodec<std::vector<T>> {
 // A reference to an object, or to a component of it, by path.
 template <class T>
 struct FieldCodec<Ref<T>> {
-    static std::string Read(const Json& j, LoadContext& ctx, Ref<T>& out) {
+    static Status Read(const Json& j, LoadContext& ctx, Ref<T>& out) {
         return codec_detail::ReadReference(j, ctx, [&out](Object* o) {
             if constexpr (std::is_same_v<T, Object>) {
                 out = o;
@@ -156,14 +157,14 @@ struct FieldCodec<Ref<T>> {
 // An asset by resource path ("Fonts/NotoSansKR", "sound/click").
 template <class T>
 struct FieldCodec<const T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
-    static std::string Read(const Json& j, LoadContext& ctx, const T*& out) {
+    static Status Read(const Json& j, LoadContext& ctx, const T*& out) {
         std::optional<std::string> path;
-        if (auto e = codec_detail::ReadResourcePath(j, path); !e.empty()) return e;
+        if (auto read = codec_detail::ReadResourcePath(j, path); !read) return read;
         out = nullptr;
         if (!path) return {};
         auto loaded = ctx.resources().template Load<T>(*path);
         out = loaded.valueOr(nullptr);
-        if (!loaded) return "resource '" + *path + "' " + PartFailure(loaded);
+        if (!loaded) return Status::Fail("resource '" + *path + "' " + PartFailure(loaded));
         return {};
     }
 };

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/io/Template.h"
 
 namespace platform {
 
@@ -63,12 +64,21 @@ std::string Object::Path() const {
 }
 
 Object* Object::Create(std::string n, Transform* parent) { return Engine::Current().CreateObject(std::move(n), parent); }
+namespace {
+// Game code places templates it loaded itself: a broken one is reported here, and it gets none.
+Object* InstantiateOrReport(const Template& tmpl, const Vec3* position, Transform* parent) {
+    Engine& engine = Engine::Current();
+    auto built = engine.Instantiate(tmpl, position, parent);
+    if (built) return *built;
+    engine.crashReporter().LogException("template '" + tmpl.path + "' could not be instantiated: " + built.error());
+    return nullptr;
+}
+}  // namespace
+
 Object* Object::Instantiate(const Template& tmpl, Vec3 position, Transform* parent) {
-    return Engine::Current().Instantiate(tmpl, &position, parent);
+    return InstantiateOrReport(tmpl, &position, parent);
 }
-Object* Object::Instantiate(const Template& tmpl, Transform* parent) {
-    return Engine::Current().Instantiate(tmpl, nullptr, parent);
-}
+Object* Object::Instantiate(const Template& tmpl, Transform* parent) { return InstantiateOrReport(tmpl, nullptr, parent); }
 Status Object::ReadTemplateFields(const Template& tmpl, Component& into) {
     return Engine::Current().sceneBuilder().ReadRootComponent(tmpl, into);
 }

@@ -24,7 +24,7 @@ struct ComponentTypeInfo {
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     // Sets one field from data; returns an error text, empty on success.
-    std::map<std::string, std::function<std::string(Component&, const Json&, LoadContext&)>, std::less<>> fields;
+    std::map<std::string, std::function<Status(Component&, const Json&, LoadContext&)>, std::less<>> fields;
     std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
 };
 

@@ -11,86 +11,78 @@
 
 namespace platform {
 
-// Sets one component's fields from its entry in object data; an error text, empty on success.
-std::string SceneBuilder::ApplyComponentData(Component& c, const ComponentTypeInfo& info, const Json& entry, LoadContext& ctx) {
+// Sets one component's fields from its entry in object data.
+Status SceneBuilder::ApplyComponentData(Component& c, const ComponentTypeInfo& info, const Json& entry, LoadContext& ctx) {
     for (auto f = entry.begin(); f != entry.end(); ++f) {
         if (f.key() == "type") continue;
         if (f.key() == "enabled") {
-            if (!f->is_boolean()) return "component '" + info.name + "': \"enabled\" is not true or false";
+            if (!f->is_boolean()) return Status::Fail("component '" + info.name + "': \"enabled\" is not true or false");
             c.enabled_ = f->get<bool>();
             continue;
         }
         auto setter = info.fields.find(f.key());
-        if (setter == info.fields.end()) return "component '" + info.name + "' has no field '" + f.key() + "'";
-        if (auto e = setter->second(c, f.value(), ctx); !e.empty())
-            return "component '" + info.name + "' field '" + f.key() + "': " + e;
+        if (setter == info.fields.end()) return Status::Fail("component '" + info.name + "' has no field '" + f.key() + "'");
+        if (auto read = setter->second(c, f.value(), ctx); !read)
+            return Status::Fail("component '" + info.name + "' field '" + f.key() + "': " + read.error());
     }
     return {};
 }
 
-bool SceneBuilder::BuildScene(const std::string& name, std::vector<Object*>& roots, std::string& error) {
+Result<std::vector<Object*>> SceneBuilder::BuildScene(const std::string& name) {
+    using Roots = Result<std::vector<Object*>>;
     const std::string path = "scenes/" + name;
     auto loaded = resources_.Load<Template>(path);
-    if (!loaded) {
-        error = loaded.notFound() ? "no scene named '" + name + "' (resources/" + path + ".json)" : loaded.error();
-        return false;
-    }
+    if (!loaded)
+        return Roots::Fail(loaded.notFound() ? "no scene named '" + name + "' (resources/" + path + ".json)"
+                                             : loaded.error());
     const Template* data = *loaded;
     std::string file = resources_.DisplayPath(data->file);
-    if (!data->data().is_object() || !data->data().contains("objects") || !data->data()["objects"].is_array()) {
-        error = file + ": a scene is an object with an \"objects\" array";
-        return false;
-    }
+    if (!data->data().is_object() || !data->data().contains("objects") || !data->data()["objects"].is_array())
+        return Roots::Fail(file + ": a scene is an object with an \"objects\" array");
+    std::vector<Object*> roots;
     LoadContext ctx(file, resources_);
     ctx.report = reporter_;
     ctx.findObject = [&roots](std::string_view p) { return ObjectWorld::FindUnderRoots(roots, p, [](const Object&) { return true; }); };
-    bool ok = true;
+    std::string error;
     for (const Json& obj : data->data()["objects"]) {
-        Object* o = BuildTree(obj, ctx, nullptr, error, 0);
+        auto o = BuildTree(obj, ctx, nullptr, 0);
         if (!o) {
-            ok = false;
+            error = o.error();
             break;
         }
-        roots.push_back(o);
+        roots.push_back(*o);
     }
-    if (ok) {
-        std::string e = ctx.ResolveDeferred();
-        if (!e.empty()) {
-            error = file + ": " + e;
-            ok = false;
-        }
-    }
-    if (!ok) {
+    if (error.empty())
+        if (auto resolved = ctx.ResolveDeferred(); !resolved) error = file + ": " + resolved.error();
+    if (!error.empty()) {
         for (Object* r : roots) world_.DiscardBuilt(r);
-        roots.clear();
+        return Roots::Fail(std::move(error));
     }
-    return ok;
+    return roots;
 }
 
-Object* SceneBuilder::BuildTemplate(const Template& tmpl, std::string& error, int depth) {
+Result<Object*> SceneBuilder::BuildTemplate(const Template& tmpl, int depth) {
     LoadContext ctx(resources_.DisplayPath(tmpl.file), resources_);
     ctx.report = reporter_;
-    Object* root = BuildTree(tmpl.data(), ctx, nullptr, error, depth);
-    if (!root) return nullptr;
+    auto built = BuildTree(tmpl.data(), ctx, nullptr, depth);
+    if (!built) return built;
+    Object* root = *built;
     // References inside a template are paths from its root.
     ctx.findObject = [root](std::string_view p) -> Object* {
         if (p.empty() || p == ".") return root;
         Transform* t = root->transform().Find(p);
         return t ? &t->object() : nullptr;
     };
-    if (std::string e = ctx.ResolveDeferred(); !e.empty()) {
-        error = ctx.file() + ": " + e;
+    if (auto resolved = ctx.ResolveDeferred(); !resolved) {
         world_.DiscardBuilt(root);
-        return nullptr;
+        return Result<Object*>::Fail(ctx.file() + ": " + resolved.error());
     }
     return root;
 }
 
-std::string LoadContext::ResolveDeferred() {
-    for (auto& p : deferred_) {
-        std::string e = p.resolve();
-        if (!e.empty()) return "object '" + p.object + "': " + e;
-    }
+Status LoadContext::ResolveDeferred() {
+    for (auto& p : deferred_)
+        if (auto resolved = p.resolve(); !resolved) return Status::Fail("object '" + p.object + "': " + resolved.error());
     deferred_.clear();
     return {};
 }
@@ -125,52 +117,41 @@ Status SceneBuilder::ReadRootComponent(const Template& tmpl, Component& into) {
         for (const Json& entry : *components) {
             auto type = entry.is_object() ? entry.find("type") : entry.end();
             if (type == entry.end() || !type->is_string() || type->get<std::string>() != info->name) continue;
-            if (auto e = ApplyComponentData(into, *info, entry, ctx); !e.empty()) return Status::Fail(ctx.file() + ": " + e);
+            if (auto read = ApplyComponentData(into, *info, entry, ctx); !read)
+                return Status::Fail(ctx.file() + ": " + read.error());
             return {};
         }
     return Status::Fail(ctx.file() + ": the root has no component '" +
                         (info ? info->name : std::string(typeid(into).name())) + "'");
 }
 
-Object* SceneBuilder::BuildTree(const Json& data, LoadContext& ctx, Transform* parent, std::string& error, int depth) {
-    if (depth > 32) {
-        error = ctx.file() + ": objects nest too deeply (a template that contains itself?)";
-        return nullptr;
-    }
-    if (!data.is_object()) {
-        error = ctx.file() + ": an object entry is not a JSON object";
-        return nullptr;
-    }
+Result<Object*> SceneBuilder::BuildTree(const Json& data, LoadContext& ctx, Transform* parent, int depth) {
+    using Built = Result<Object*>;
+    if (depth > 32) return Built::Fail(ctx.file() + ": objects nest too deeply (a template that contains itself?)");
+    if (!data.is_object()) return Built::Fail(ctx.file() + ": an object entry is not a JSON object");
     Object* o = nullptr;
     if (auto it = data.find("template"); it != data.end()) {
-        if (!it->is_string()) {
-            error = ctx.file() + ": \"template\" is not a resource path";
-            return nullptr;
-        }
+        if (!it->is_string()) return Built::Fail(ctx.file() + ": \"template\" is not a resource path");
         auto tmpl = resources_.Load<Template>(it->get<std::string>());
-        if (!tmpl) {
-            error = ctx.file() + ": template '" + it->get<std::string>() + "' " +
-                    (tmpl.notFound() ? "does not exist" : tmpl.error());
-            return nullptr;
-        }
-        o = BuildTemplate(**tmpl, error, depth + 1);
-        if (!o) return nullptr;
+        if (!tmpl)
+            return Built::Fail(ctx.file() + ": template '" + it->get<std::string>() + "' " +
+                               (tmpl.notFound() ? "does not exist" : tmpl.error()));
+        auto inner = BuildTemplate(**tmpl, depth + 1);
+        if (!inner) return inner;
+        o = *inner;
     } else {
         o = world_.NewObject("Object");
     }
     if (parent) o->transform().SetParent(parent, false);
-    if (!ApplyObjectData(*o, data, ctx, error, depth)) {
+    if (auto applied = ApplyObjectData(*o, data, ctx, depth); !applied) {
         world_.DiscardBuilt(o);
-        return nullptr;
+        return Built::FailAs(applied);
     }
     return o;
 }
 
-bool SceneBuilder::ApplyObjectData(Object& o, const Json& data, LoadContext& ctx, std::string& error, int depth) {
-    auto fail = [&](const std::string& what) {
-        error = ctx.file() + ": object '" + o.Path() + "': " + what;
-        return false;
-    };
+Status SceneBuilder::ApplyObjectData(Object& o, const Json& data, LoadContext& ctx, int depth) {
+    auto fail = [&](const std::string& what) { return Status::Fail(ctx.file() + ": object '" + o.Path() + "': " + what); };
     if (auto it = data.find("name"); it != data.end()) {
         if (!it->is_string()) return fail("\"name\" is not a string");
         o.name = it->get<std::string>();
@@ -188,10 +169,11 @@ bool SceneBuilder::ApplyObjectData(Object& o, const Json& data, LoadContext& ctx
     }
     Transform& t = o.transform();
     if (auto it = data.find("position"); it != data.end())
-        if (auto e = ReadInRange(*it, ctx, t.localPosition, kPositionRange, "position"); !e.empty())
-            return fail("position: " + e);
+        if (auto read = ReadInRange(*it, ctx, t.localPosition, kPositionRange, "position"); !read)
+            return fail("position: " + read.error());
     if (auto it = data.find("scale"); it != data.end())
-        if (auto e = ReadInRange(*it, ctx, t.localScale, kScaleRange, "scale"); !e.empty()) return fail("scale: " + e);
+        if (auto read = ReadInRange(*it, ctx, t.localScale, kScaleRange, "scale"); !read)
+            return fail("scale: " + read.error());
     if (auto it = data.find("rect"); it != data.end()) {
         if (!it->is_object()) return fail("\"rect\" is not an object");
         t.isRect = true;
@@ -202,8 +184,8 @@ bool SceneBuilder::ApplyObjectData(Object& o, const Json& data, LoadContext& ctx
                            : r.key() == "pivot"            ? &t.pivot
                            : r.key() == "anchoredPosition" ? &t.anchoredPosition
                                                            : &t.sizeDelta;
-            if (auto e = ReadInRange(r.value(), ctx, *target, kRectRange, "rect " + r.key()); !e.empty())
-                return fail(r.key() + ": " + e);
+            if (auto read = ReadInRange(r.value(), ctx, *target, kRectRange, "rect " + r.key()); !read)
+                return fail(r.key() + ": " + read.error());
         }
     }
     if (auto it = data.find("components"); it != data.end()) {
@@ -222,17 +204,17 @@ bool SceneBuilder::ApplyObjectData(Object& o, const Json& data, LoadContext& ctx
                     break;
                 }
             if (!c) c = o.Attach(info->create());
-            if (auto e = ApplyComponentData(*c, *info, cd, ctx); !e.empty()) return fail(e);
+            if (auto read = ApplyComponentData(*c, *info, cd, ctx); !read) return fail(read.error());
         }
     }
     if (auto it = data.find("children"); it != data.end()) {
         if (!it->is_array()) return fail("\"children\" is not an array");
         for (const Json& cd : *it) {
-            if (!BuildTree(cd, ctx, &t, error, depth + 1)) return false;
+            if (auto child = BuildTree(cd, ctx, &t, depth + 1); !child) return Status::FailAs(child);
             ctx.currentObject = o.Path();
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace platform

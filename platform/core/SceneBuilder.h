@@ -25,9 +25,9 @@ public:
     SceneBuilder(Resources& resources, ObjectWorld& world) : resources_(resources), world_(world) {}
 
     // The root objects of a scene, in scene order.
-    bool BuildScene(const std::string& name, std::vector<Object*>& roots, std::string& error);
-    // A template's object tree with its references resolved; none (error says why) on bad data.
-    Object* BuildTemplate(const Template& tmpl, std::string& error, int depth = 0);
+    Result<std::vector<Object*>> BuildScene(const std::string& name);
+    // A template's object tree with its references resolved; the reason on bad data.
+    Result<Object*> BuildTemplate(const Template& tmpl, int depth = 0);
     // Told of every value the builds mend (a number clamped into its field's range).
     void SetReporter(std::function<void(const std::string&)> reporter) { reporter_ = std::move(reporter); }
     // Sets on `into` what the template's root object gives its component of into's type,
@@ -37,9 +37,9 @@ public:
     Status ReadRootComponent(const Template& tmpl, Component& into);
 
 private:
-    Object* BuildTree(const Json& data, LoadContext& ctx, Transform* parent, std::string& error, int depth);
-    bool ApplyObjectData(Object& o, const Json& data, LoadContext& ctx, std::string& error, int depth);
-    static std::string ApplyComponentData(Component& c, const ComponentTypeInfo& info, const Json& entry,
+    Result<Object*> BuildTree(const Json& data, LoadContext& ctx, Transform* parent, int depth);
+    Status ApplyObjectData(Object& o, const Json& data, LoadContext& ctx, int depth);
+    static Status ApplyComponentData(Component& c, const ComponentTypeInfo& info, const Json& entry,
                                           LoadContext& ctx);
 
     Resources& resources_;

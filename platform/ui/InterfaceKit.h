@@ -25,6 +25,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
+#include "platform/io/Result.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -41,24 +42,18 @@ struct MissingPart : MissingReference {
 // The registered name of a component type ("Image"), for reports.
 std::string ComponentKindName(std::type_index type);
 
-// The object at `path` below `under` (T = Object), or its component T. None when it is not
-// there, with why: "<path> is missing", "<path> has no <Kind>", "the parent of <path> is gone".
+// The object at `path` below `under` (T = Object), or its component T. When it is not there,
+// the reason: "<path> is missing", "<path> has no <Kind>", "the parent of <path> is gone".
 template <class T>
-T* FindPart(Object* under, std::string_view path, std::string& why) {
-    if (!under) {
-        why = "the parent of " + std::string(path) + " is gone";
-        return nullptr;
-    }
+Result<T*> FindPart(Object* under, std::string_view path) {
+    if (!under) return Result<T*>::Fail("the parent of " + std::string(path) + " is gone");
     Transform* t = under->transform().Find(path);
-    if (!t) {
-        why = under->Path() + "/" + std::string(path) + " is missing";
-        return nullptr;
-    }
+    if (!t) return Result<T*>::Fail(under->Path() + "/" + std::string(path) + " is missing");
     if constexpr (std::is_same_v<T, Object>) {
         return &t->object();
     } else {
         T* c = t->object().template GetComponent<T>();
-        if (!c) why = t->object().Path() + " has no " + ComponentKindName(std::type_index(typeid(T)));
+        if (!c) return Result<T*>::Fail(t->object().Path() + " has no " + ComponentKindName(std::type_index(typeid(T))));
         return c;
     }
 }
@@ -66,10 +61,9 @@ T* FindPart(Object* under, std::string_view path, std::string& why) {
 // The same for a step that cannot go on without the part: throws MissingPart.
 template <class T>
 T& NeedPart(Object* under, std::string_view path) {
-    std::string why;
-    T* found = FindPart<T>(under, path, why);
-    if (!found) throw MissingPart(why);
-    return *found;
+    Result<T*> found = FindPart<T>(under, path);
+    if (!found) throw MissingPart(found.error());
+    return **found;
 }
 
 // The label of an object: the first text on it or among its descendants (MissingPart if none).
@@ -79,7 +73,7 @@ Text& NeedLabel(Object& o);
 template <class Owner>
 struct InterfacePart {
     const char* path;  // below the screen's root
-    bool (*find)(Owner& owner, Object* root, const char* path, std::string& why);
+    Status (*find)(Owner& owner, Object* root, const char* path);
 };
 
 namespace detail {
@@ -97,10 +91,10 @@ template <auto Member>
 constexpr auto Part(const char* path) {
     using Info = detail::MemberOf<decltype(Member)>;
     using Owner = typename Info::Owner;
-    return InterfacePart<Owner>{path, [](Owner& owner, Object* root, const char* at, std::string& why) {
-                                    auto* found = FindPart<typename Info::Type>(root, at, why);
-                                    owner.*Member = found;
-                                    return found != nullptr;
+    return InterfacePart<Owner>{path, [](Owner& owner, Object* root, const char* at) -> Status {
+                                    auto found = FindPart<typename Info::Type>(root, at);
+                                    owner.*Member = found.valueOr(nullptr);
+                                    return found ? Status() : Status::FailAs(found);
                                 }};
 }
 
@@ -110,11 +104,11 @@ constexpr auto Part(const char* path) {
 template <class Owner, class OnMissing>
 bool FindParts(Owner& owner, Object* root, std::span<const InterfacePart<Owner>> parts, OnMissing&& onMissing) {
     bool all = true;
-    std::string why;
     for (const InterfacePart<Owner>& part : parts) {
-        if (part.find(owner, root, part.path, why)) continue;
+        Status found = part.find(owner, root, part.path);
+        if (found) continue;
         all = false;
-        onMissing(why);
+        onMissing(found.error());
     }
     return all;
 }

@@ -146,6 +146,8 @@ private:
             hi = std::max(hi, p.x);
         }
         float width = hi - lo + 0.6f;
+        // Eight copies of both armies are more units than a battle takes from its content.
+        cm_->maxUnitsPerBattle = std::max(cm_->maxUnitsPerBattle, CombatManager::kMaxUnitsPerBattle * size_t(copies));
         for (int k = 1; k < copies; ++k)
             for (const Placed& p : line)
                 cm_->SummonCharacter(p.id, {p.at.x + away * width * float(k), p.at.y, p.at.z}, nullptr);

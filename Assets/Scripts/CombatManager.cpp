@@ -421,8 +421,8 @@ void CombatManager::UpdateTemporaryCrystal() {
 Unit* CombatManager::SummonCharacter(const std::string& id, Vec3 position, const Template* unit_prefab) {
     GameManager* gm = Game();
     if (!gm) return nullptr;
-    if (combatInfo.allies.size() + combatInfo.enemies.size() >= kMaxUnitsPerBattle) {
-        CrashReports::ReportOnce("the battle already has " + std::to_string(kMaxUnitsPerBattle) + " units; no more are placed");
+    if (combatInfo.allies.size() + combatInfo.enemies.size() >= maxUnitsPerBattle) {
+        CrashReports::ReportOnce("the battle already has " + std::to_string(maxUnitsPerBattle) + " units; no more are placed");
         return nullptr;
     }
     // Only a unit of a side takes its row of the table; one of neither side needs none.

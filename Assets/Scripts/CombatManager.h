@@ -119,6 +119,9 @@ public:
     // Far more than the largest stage places (250 enemies and a full grid of own units): a
     // scene or a save that asks for more gets no more.
     static constexpr size_t kMaxUnitsPerBattle = 1000;
+    // Not a scene field, so content cannot lift it; the growth benchmarks raise it in code to
+    // fight several copies of the largest armies.
+    size_t maxUnitsPerBattle = kMaxUnitsPerBattle;
 
     // ---- deployment and cost accounting
     void SelectUnit(const std::string& unit_id, platform::Image* img);

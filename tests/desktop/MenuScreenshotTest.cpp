@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "GameManager.h"
+#include "desktop/DesktopTest.h"
 #include "desktop/Picture.h"
 #include "desktop/XvfbServer.h"
 #include "harness/Harness.h"
@@ -75,18 +76,12 @@ SDL_Renderer* GameRenderer() {
     return nullptr;
 }
 
-class MenuScreens : public ::testing::Test {
+class MenuScreens : public vf::testing::DesktopTest {
 protected:
-    void SetUp() override {
-        server_ = std::make_unique<vf::testing::XvfbServer>();
-        if (!server_->running() && !std::getenv("DISPLAY")) GTEST_SKIP() << "no X server: " << server_->error();
-        dir_ = fs::temp_directory_path() / ("vf-menu-shots-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(ShotDir());
-    }
+    void SetUp() override { StartDisplay("vf-menu-shots"); }
     void TearDown() override {
         app_.reset();
-        fs::remove_all(dir_);
+        RemoveDataFolder();
     }
 
     void Start(const std::string& lang, const std::string& second) {
@@ -154,8 +149,6 @@ protected:
         SDL_FreeSurface(pixels);
     }
 
-    std::unique_ptr<vf::testing::XvfbServer> server_;
-    fs::path dir_;
     std::unique_ptr<App> app_;
     std::function<void(Engine&)> draw_;
 };

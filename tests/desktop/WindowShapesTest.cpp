@@ -26,6 +26,7 @@
 #include "GameManager.h"
 #include "GridManager.h"
 #include "Unit.h"
+#include "desktop/DesktopTest.h"
 #include "desktop/Picture.h"
 #include "desktop/XvfbServer.h"
 #include "harness/Harness.h"
@@ -94,20 +95,13 @@ double Luminance(double r, double g, double b) {
     return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
 }
 
-class WindowShapes : public ::testing::Test {
+class WindowShapes : public vf::testing::DesktopTest {
 protected:
-    void SetUp() override {
-        server_ = std::make_unique<vf::testing::XvfbServer>();
-        if (!server_->running() && !std::getenv("DISPLAY")) GTEST_SKIP() << "no X server: " << server_->error();
-        dir_ = fs::temp_directory_path() / ("vf-shapes-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::create_directories(VF_SCREENSHOT_DIR);
-    }
+    void SetUp() override { StartDisplay("vf-shapes"); }
     void TearDown() override {
         texts_.reset();
         app_.reset();
-        fs::remove_all(dir_);
+        RemoveDataFolder();
     }
 
     void Start(const std::string& lang) {
@@ -430,8 +424,6 @@ protected:
         SDL_FreeSurface(without);
     }
 
-    std::unique_ptr<vf::testing::XvfbServer> server_;
-    fs::path dir_;
     std::unique_ptr<App> app_;
     std::unique_ptr<TextRenderer> texts_;
     std::string lang_;

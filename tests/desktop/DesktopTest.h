@@ -11,6 +11,8 @@
 #include <string>
 
 #include "desktop/XvfbServer.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputDispatcher.h"
 
 namespace vf::testing {
 
@@ -27,6 +29,16 @@ protected:
     }
     void RemoveDataFolder() {
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    // The centre of a shown interface object, where a press lands on that object itself.
+    static void ClickPointOf(platform::Engine& engine, const std::string& path, platform::Vec2& at) {
+        platform::Object* target = engine.world().FindPath(path);
+        ASSERT_TRUE(target && target->activeInHierarchy()) << path;
+        platform::Rect r;
+        ASSERT_TRUE(platform::ScreenRectOf(engine, *target, r)) << path;
+        ASSERT_EQ(platform::HitTest(engine, r.center()).object, target) << "the click on " << path << " lands elsewhere";
+        at = r.center();
     }
 
     std::unique_ptr<XvfbServer> server_;

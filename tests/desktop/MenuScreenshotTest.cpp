@@ -104,13 +104,10 @@ protected:
 
     // A press and release on the object, then time for the slide it starts.
     void Click(const std::string& path) {
-        Object* target = engine().world().FindPath(path);
-        ASSERT_TRUE(target && target->activeInHierarchy()) << path;
-        Rect r;
-        ASSERT_TRUE(ScreenRectOf(engine(), *target, r)) << path;
-        ASSERT_EQ(HitTest(engine(), r.center()).object, target) << "the click on " << path << " lands elsewhere";
-        InputOf(engine()).QueuePointer(PointerEventKind::Down, r.center());
-        InputOf(engine()).QueuePointer(PointerEventKind::Up, r.center());
+        Vec2 at;
+        ASSERT_NO_FATAL_FAILURE(ClickPointOf(engine(), path, at));
+        InputOf(engine()).QueuePointer(PointerEventKind::Down, at);
+        InputOf(engine()).QueuePointer(PointerEventKind::Up, at);
         for (int i = 0; i < 8; ++i) engine().Frame(0.1f);  // a slide takes half a second
     }
 

@@ -144,12 +144,9 @@ protected:
     }
 
     void Click(const std::string& path) {
-        Object* target = engine().world().FindPath(path);
-        ASSERT_TRUE(target && target->activeInHierarchy()) << path;
-        Rect r;
-        ASSERT_TRUE(ScreenRectOf(engine(), *target, r)) << path;
-        ASSERT_EQ(HitTest(engine(), r.center()).object, target) << "the click on " << path << " lands elsewhere";
-        Press(r.center());
+        Vec2 at;
+        ASSERT_NO_FATAL_FAILURE(ClickPointOf(engine(), path, at));
+        Press(at);
     }
     void Press(Vec2 at) {
         InputOf(engine()).QueuePointer(PointerEventKind::Down, at);

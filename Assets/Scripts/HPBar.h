@@ -10,9 +10,11 @@ class Unit;
 
 class HPBar : public platform::Component {
 public:
+    // The manager places and fills every bar in every frame: what it reads comes first, so that
+    // with the component's header it takes two cache lines.
+    platform::Vec3 offset;
     // The object whose transform the bar follows (the unit's).
     platform::Ref<platform::Object> target;
-    platform::Vec3 offset;
     platform::Ref<Unit> unit_script;
 
     void Awake() override;
@@ -27,8 +29,8 @@ public:
 
 private:
     platform::Ref<platform::Image> fillImage;
-    platform::Transform* rt = nullptr;
     float max_hp = 1;
     float min_ratio = 0.05f;
+    platform::Transform* rt = nullptr;
     platform::Vec2 StandardHPBarSize;
 };

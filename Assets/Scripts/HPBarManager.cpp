@@ -42,6 +42,14 @@ void HPBarManager::LateUpdate() {
     float size = camera->orthographicSize;
     bool resize = size != last_orthographic_size;
     for (size_t i = 0; i < bars.size(); ++i) {
+        // The bars and their units lie all over the heap: ask ahead for what the next ones read.
+        if (i + 4 < bars.size()) {
+            bars[i + 4].Prefetch();
+            bars[i + 4].Prefetch(Handled::kCacheLine);
+        }
+        if (i + 2 < bars.size())
+            if (HPBar* next = bars[i + 2].get())
+                if (Object* followed = next->target.get()) PrefetchMemory(&followed->transform());
         HPBar* bar = bars[i].get();
         if (!bar) continue;
         Object* target = bar->target.get();

@@ -312,7 +312,7 @@ void Unit::LateUpdate() {
     // Units lower on the screen are drawn over higher ones, in bands 0.1 high.
     Vec3 pos = transform().position();
     if (std::isfinite(pos.y) && std::fabs(pos.y) < 1e6f) {
-        int32_t bucket = int32_t(std::floor(pos.y / 0.1f));
+        int32_t bucket = FloorToInt(pos.y / 0.1f);
         if (bucket != last_bucket) {
             last_bucket = bucket;
             if (SpriteRenderer* renderer = sr.get()) renderer->sortingOrder = -bucket;

@@ -28,15 +28,15 @@ class Unit : public platform::Component {
 public:
     struct UnitStat {
         bool is_ally = false;
-        std::string character_id;
+        bool is_dead = false;
+        int32_t kills = 0;
         float att = 0;
         float def = 0;
         float att_spd = 0;
         float hp = 0;
         float max_hp = 0;
         float range = 0;
-        bool is_dead = false;
-        int32_t kills = 0;
+        std::string character_id;
     };
 
     // The values a unit template sets, read without building the unit.
@@ -48,28 +48,15 @@ public:
     };
     static TemplateValues ReadTemplateValues(const platform::Template& unitTemplate);
 
+    // The battle reads these of every unit in every frame: they come first, together.
     UnitStat unitStat;
-
-    platform::Ref<platform::Collider2D> col;
+    platform::Ref<Unit> target_obj;
+    bool this_unit_dragging = false;
     // The child "AttackPoint": where this unit aims from and is aimed at. The unit's own
     // transform when the template has no such child.
     platform::Transform* AttackPoint = nullptr;
-
-    platform::Ref<Unit> target_obj;
     float closest_distance = std::numeric_limits<float>::max();
     platform::Vec2 ToTarget;
-
-    bool this_unit_dragging = false;
-
-    // ---- set on the template
-    int32_t width = 1;
-    int32_t height = 1;
-    float adjust_x = 0;
-    float adjust_y = 0;
-
-    std::vector<platform::Ref<GridSlot>> currentSlots;
-    platform::Vec3 startPos;
-    std::vector<platform::Ref<GridSlot>> old_slots;
 
     void Start() override;
     void Update() override;
@@ -130,26 +117,24 @@ public:
     void OnPointerUp(const platform::PointerEventData& eventData) override;
 
 private:
+    // Also read in every frame; the animator and the flash's block only at ticks and hits.
     platform::Ref<CombatManager> combatManager;
     platform::Ref<platform::Rigidbody2D> rb;
     platform::Ref<platform::SpriteRenderer> sr;
-
-    platform::Ref<platform::Animator> animator;
     float speed = 1;
     float attack_timer = 0;
-    bool attacking = false;
     float update_timer = 0;
+    bool attacking = false;
     bool first_attack = false;
+    bool kill_counted = false;
     int32_t last_bucket = 0;
-
     platform::Vec2 DesiredDirection;
-    platform::MaterialPropertyBlock mpb;
-    float flash = 0;
-    static const int HitFlashID;
-
     platform::Vec2 hoepigidong;
     float hoepi_timer = 0;
-    bool kill_counted = false;
+    float flash = 0;
+    static const int HitFlashID;
+    platform::Ref<platform::Animator> animator;
+    platform::MaterialPropertyBlock mpb;
 
     // The decision of the running battle, every 0.1 s.
     void DecisionTick();
@@ -177,4 +162,17 @@ private:
     // From the character id, set once: the sniper aims at the farthest, the club also strikes upward.
     bool farthestSearch_ = false;
     bool strikesUpward_ = false;
+
+public:
+    // Deployment: the collider, the template's footprint and the cells the unit holds.
+    platform::Ref<platform::Collider2D> col;
+    // ---- set on the template
+    int32_t width = 1;
+    int32_t height = 1;
+    float adjust_x = 0;
+    float adjust_y = 0;
+
+    std::vector<platform::Ref<GridSlot>> currentSlots;
+    platform::Vec3 startPos;
+    std::vector<platform::Ref<GridSlot>> old_slots;
 };

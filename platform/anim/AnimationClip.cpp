@@ -107,15 +107,6 @@ bool ReadClip(const Json& data, AnimationClip& clip, std::string& error) {
 
 }  // namespace
 
-const Sprite* AnimationClip::FrameAt(double time) const {
-    if (frames.empty()) return nullptr;
-    double index = std::floor(time * frameRate);
-    size_t n = frames.size();
-    if (!(index >= 0)) return frames.front();
-    if (index >= double(n)) return loop ? frames[size_t(std::fmod(index, double(n)))] : frames.back();
-    return frames[size_t(index)];
-}
-
 Status AnimationClip::LoadFrom() {
     Json data;
     if (Status parsed = ParseContent(data); !parsed) return parsed;

@@ -8,6 +8,7 @@
 // The clip lasts frames / frameRate seconds. "loop" is false when left out, "events" may be left
 // out; an event's time lies within the clip, and its function is an operation registered by the
 // object's components (t.Operation(...)).
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,8 +36,16 @@ struct AnimationClip : Asset {
     std::vector<AnimationEvent> events;  // by time; events at the same time keep their file order
 
     double length() const { return double(frames.size()) / frameRate; }
-    // The frame shown at a time (seconds) into the clip.
-    const Sprite* FrameAt(double time) const;
+    // The frame shown at a time (seconds) into the clip. Every animated object asks in every
+    // frame: from 0 up the whole part is the floor, so the usual case needs no library call.
+    const Sprite* FrameAt(double time) const {
+        if (frames.empty()) return nullptr;
+        const double at = time * frameRate;
+        const size_t n = frames.size();
+        if (!(at >= 0)) return frames.front();
+        if (at >= double(n)) return loop ? frames[size_t(std::fmod(std::floor(at), double(n)))] : frames.back();
+        return frames[size_t(at)];
+    }
 
     std::vector<std::string> framePaths;  // as the file names them
 

@@ -9,8 +9,7 @@
 
 namespace platform {
 
-bool Animator::Ready() {
-    if (readyFor_ == controller) return controller && state_ >= 0;
+bool Animator::Prepare() {
     readyFor_ = controller;
     values_.clear();
     state_ = -1;

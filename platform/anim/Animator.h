@@ -46,7 +46,9 @@ public:
     void Update() override;
 
 private:
-    bool Ready();
+    // Ready for the controller set, with a state to play; asked at every frame and setting.
+    bool Ready() { return readyFor_ == controller ? controller && state_ >= 0 : Prepare(); }
+    bool Prepare();
     void Enter(int state, double time);
     void Advance(double dt);
     // Fires the events between from and to (from itself when inclusive); false when an
@@ -57,7 +59,6 @@ private:
     void Report(const std::string& problem, std::string_view key);
 
     const AnimatorController* readyFor_ = nullptr;
-    std::vector<int> values_;
     int state_ = -1;
     double time_ = 0;            // seconds into the current state's clip
     bool includeStart_ = false;  // events at time_ have not fired yet
@@ -67,6 +68,7 @@ private:
     SpriteRenderer* renderer_ = nullptr;
     uint32_t rendererVersion_ = 0;
     bool rendererFound_ = false;
+    std::vector<int> values_;  // the parameters' values; after what every frame reads
 };
 
 }  // namespace platform

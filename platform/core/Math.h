@@ -58,6 +58,12 @@ struct Rect {
 };
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// The largest whole number not above v, without a library call; v must lie within the int32
+// range.
+inline int32_t FloorToInt(float v) {
+    const int32_t t = static_cast<int32_t>(v);
+    return static_cast<float>(t) > v ? t - 1 : t;
+}
 
 // Balances, prices and counters are 32-bit; every change to one goes through these so a sum
 // near the limit sticks at the limit instead of wrapping.

@@ -9,7 +9,7 @@
 namespace platform {
 
 Object::Object(Engine& engine, std::string n)
-    : name(*this, std::move(n)), tag(*this, {}), engine_(engine), transform_(*this) {}
+    : tag(*this, {}), name(*this, std::move(n)), engine_(engine), transform_(*this) {}
 
 Object::~Object() {
     // Handles read as none before anything of the object goes away.

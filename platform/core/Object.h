@@ -24,8 +24,8 @@ public:
     ~Object() override;
 
     // Assigning either keeps the lookups by name and tag current.
+    ObjectLabel tag;  // first: every contact compares it
     ObjectLabel name;
-    ObjectLabel tag;
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -116,20 +116,21 @@ private:
     static constexpr uint32_t kNoSlot = 0xffffffffu;
     void UpdateActiveInHierarchy(bool parentActive);
 
-    Engine& engine_;
-    Scene* scene_ = nullptr;
-    Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
-    uint32_t componentsVersion_ = 0;
+    // What a frame reads of every object comes first, and the transform starts a cache line.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
-    inline static uint64_t destroyingMarks_ = 0;
     bool inWorld_ = false;  // false while a scene or template is still being built
     bool freed_ = false;    // destroyed; the memory goes when the world is compacted
     bool removing_ = false;  // in the destroy batch being run
     bool componentSweep_ = false;  // has destroyed components still in its list
     bool childSweep_ = false;      // has destroyed children still in its list
+    uint32_t componentsVersion_ = 0;
+    Engine& engine_;
+    alignas(kCacheLine) Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Scene* scene_ = nullptr;
+    inline static uint64_t destroyingMarks_ = 0;
     // Places in the world's lists (see ObjectWorld).
     uint32_t ownedIndex_ = kNoSlot;
     uint32_t worldIndex_ = kNoSlot;

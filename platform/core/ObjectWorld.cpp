@@ -445,7 +445,9 @@ void ObjectWorld::RunStarts() {
         if (!c || c->destroyed_ || c->started_) continue;
         if (c->object().destroying_) continue;  // removed itself before it ever ran
         if (!c->isActiveAndEnabled()) {
-            pendingStart_.push_back(ref);
+            // Asleep (a pooled object, a switched-off component): it queues again when it is
+            // activated or enabled, instead of being looked at in every frame until then.
+            c->startQueued_ = false;
             continue;
         }
         c->started_ = true;
@@ -464,8 +466,8 @@ void ObjectWorld::RunUpdate(void (Component::*fn)()) {
     const std::vector<Component*>& items = updateLists_[k].items;  // may grow during the pass
     for (size_t i = 0; i < n; ++i) {
         // The components lie all over the heap: ask for the next ones' memory while this one runs.
-        if (i + 4 < n && items[i + 4]) __builtin_prefetch(items[i + 4]);
-        if (i + 2 < n && items[i + 2]) __builtin_prefetch(items[i + 2]->object_);
+        if (i + 4 < n && items[i + 4]) PrefetchMemory(items[i + 4]);
+        if (i + 2 < n && items[i + 2]) PrefetchMemory(&items[i + 2]->object_->activeInHierarchy_);
         Component* c = updateLists_[k].items[i];
         if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->object_->activeInHierarchy_) continue;
         engine_.SafeCall(c, "update", [&] { (c->*fn)(); });

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstddef>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -13,6 +14,10 @@ namespace platform {
 struct MissingReference : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// Asks for the cache line holding p ahead of its use, in a loop over objects that lie all over
+// the heap. A prefetch never faults: p need not be valid.
+inline void PrefetchMemory(const void* p) { __builtin_prefetch(p); }
 
 // Process-wide table of live objects. Each entry has a generation that changes when the
 // object goes away, so a stale handle is detected with one comparison and never dangles.
@@ -34,6 +39,12 @@ public:
     Handled(const Handled&) = delete;
     Handled& operator=(const Handled&) = delete;
     virtual ~Handled() { Invalidate(); }
+    // Objects and components start on a cache line, so that the fields a frame reads of
+    // each, kept together in its class, come in one line rather than two; blocks of one
+    // size lie side by side (see Ref.cpp).
+    static void* operator new(std::size_t n);
+    static void operator delete(void* p, std::size_t n);
+    static constexpr std::size_t kCacheLine = 64;
     bool IsAlive() const { return HandleTable::Alive(slot_, gen_); }
     uint32_t handleSlot() const { return slot_; }
     uint32_t handleGeneration() const { return gen_; }
@@ -73,6 +84,11 @@ public:
     bool operator==(const Ref<U>& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     void reset() { ptr_ = nullptr; slot_ = gen_ = 0; }
+    // Asks for the cache line at `offset` into the target ahead of its use; harmless when the
+    // target is gone, as a prefetch never faults.
+    void Prefetch(std::size_t offset = 0) const {
+        if (ptr_) PrefetchMemory(reinterpret_cast<const char*>(ptr_) + offset);
+    }
 
 private:
     void Assign(T* p) {

@@ -40,6 +40,12 @@ public:
     void SetPosition(Vec3 world);
     Vec3 lossyScale() const { return parent_ ? ParentedScale() : localScale; }
 
+private:
+    // Read with the position by every position(): kept in its cache line.
+    Transform* parent_ = nullptr;
+    Object& owner_;
+
+public:
     // Rectangle data, meaningful for interface objects.
     bool isRect = false;
     Vec2 anchorMin{0.5f, 0.5f};
@@ -61,8 +67,6 @@ private:
     Vec3 ParentedPosition() const;
     Vec3 ParentedScale() const;
 
-    Object& owner_;
-    Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };
 

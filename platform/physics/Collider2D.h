@@ -48,29 +48,31 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    // The contacts read the first group at every step, the sync the first two; the rest waits
+    // for a rebuild or a hit test.
     Shape shape_;
-    PhysicsWorld* world_ = nullptr;  // set while registered with a world
-    int worldIndex_ = -1;            // in the world's collider list
-    int pendingIndex_ = -1;          // in the world's list of colliders to (re)build
-    uint64_t serial_ = 0;            // registration order, for stable pointer-hit order
     b2Fixture* fixture_ = nullptr;
-    b2Body* ownBody_ = nullptr;      // static body of a collider without a rigidbody
-    Vec2 ownBodyAt_;                 // transform position the static body was placed at
-    float applied_[4] = {0, 0, 0, 0};  // shape as built: centre x, y and extents (world units)
-    bool appliedTrigger_ = false;      // the shape's sensor flag as set
-    // The fields the built shape was worked out from (an object at the root of the scene), so
-    // that a step can tell an unchanged collider without working its shape out again.
-    Vec3 syncedScale_;
-    Vec2 syncedOffset_, syncedSize_;
-    bool syncedValid_ = false;
     // The object's components that may handle contacts and their places in its list, as of
     // componentsVersion listenersVersion_ (see PhysicsWorld::FindListeners).
     static constexpr uint8_t kListeners = 4;
     bool listenersKnown_ = false;
     uint8_t listenerCount_ = 0;
-    uint16_t listenerAt_[kListeners] = {};
+    bool appliedTrigger_ = false;      // the shape's sensor flag as set
+    bool syncedValid_ = false;
     uint32_t listenersVersion_ = 0;
     Component* listeners_[kListeners] = {};
+    int pendingIndex_ = -1;          // in the world's list of colliders to (re)build
+    b2Body* ownBody_ = nullptr;      // static body of a collider without a rigidbody
+    Vec2 ownBodyAt_;                 // transform position the static body was placed at
+    // The fields the built shape was worked out from (an object at the root of the scene), so
+    // that a step can tell an unchanged collider without working its shape out again.
+    Vec3 syncedScale_;
+    Vec2 syncedOffset_, syncedSize_;
+    uint16_t listenerAt_[kListeners] = {};
+    PhysicsWorld* world_ = nullptr;  // set while registered with a world
+    int worldIndex_ = -1;            // in the world's collider list
+    uint64_t serial_ = 0;            // registration order, for stable pointer-hit order
+    float applied_[4] = {0, 0, 0, 0};  // shape as built: centre x, y and extents (world units)
 };
 
 class BoxCollider2D : public Collider2D {

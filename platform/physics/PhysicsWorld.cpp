@@ -420,6 +420,8 @@ void PhysicsWorld::SyncTransforms() {
     const bool look = marks != syncedMarks_ || joinedSinceSync_;
     joinedSinceSync_ = false;
     for (size_t i = 0; i < bodies_.size();) {
+        if (i + 4 < bodies_.size()) PrefetchMemory(bodies_[i + 4]);
+        if (i + 2 < bodies_.size()) PrefetchMemory(&bodies_[i + 2]->transform());
         Rigidbody2D* rb = bodies_[i];
         if (look && rb->object().isDestroying()) {
             RemoveBody(*rb);
@@ -429,6 +431,11 @@ void PhysicsWorld::SyncTransforms() {
         ++i;
     }
     for (size_t i = 0; i < colliders_.size();) {
+        if (i + 4 < colliders_.size()) {
+            PrefetchMemory(colliders_[i + 4]);
+            PrefetchMemory(reinterpret_cast<const char*>(colliders_[i + 4]) + Handled::kCacheLine);
+        }
+        if (i + 2 < colliders_.size()) PrefetchMemory(&colliders_[i + 2]->transform());
         Collider2D* c = colliders_[i];
         if (look && c->object().isDestroying()) {
             RemoveCollider(*c);
@@ -469,7 +476,9 @@ void PhysicsWorld::FixedStep(Engine& engine, float dt) {
 
     world_->Step(dt, velocityIterations, positionIterations);
 
-    for (Rigidbody2D* rb : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + 2 < bodies_.size()) PrefetchMemory(bodies_[i + 2]->body_);
+        Rigidbody2D* rb = bodies_[i];
         b2Body* b = rb->body_;
         if (rb->hasMove_) {
             b->SetLinearVelocity(ToB2(rb->velocity_));
@@ -501,6 +510,11 @@ void PhysicsWorld::FixedStep(Engine& engine, float dt) {
     // Handlers may deactivate, destroy or move objects; a pair is reported only while both of
     // its colliders are still in the world.
     for (size_t i = 0; i < touching_.size(); ++i) {
+        // The colliders' contact fields, in the line after their header.
+        if (i + 2 < touching_.size()) {
+            touching_[i + 2].a.Prefetch(Handled::kCacheLine);
+            touching_[i + 2].b.Prefetch(Handled::kCacheLine);
+        }
         Collider2D* a = touching_[i].a.get();
         Collider2D* b = touching_[i].b.get();
         if (!a || !b || !a->inWorld() || !b->inWorld()) continue;

@@ -46,10 +46,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend void RegisterPhysicsComponents();
-    RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
-    Vec2 velocity_;  // while the body is not in a world
-    PhysicsWorld* world_ = nullptr;
-    int worldIndex_ = -1;
+    // What every physics step reads comes first.
     b2Body* body_ = nullptr;
     Vec2 transformAt_;  // transform position at the last sync, to notice moves by code
     Vec2 bodyAt_;       // body position at the last sync
@@ -60,6 +57,10 @@ private:
     bool appliedFreeze_ = true;
     float appliedMass_ = 1;
     float appliedDrag_ = 0;
+    RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
+    Vec2 velocity_;  // while the body is not in a world
+    PhysicsWorld* world_ = nullptr;
+    int worldIndex_ = -1;
 };
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 // The object world's bookkeeping: lookups that follow renames and destroys, sibling order after
-// many destroys, routines that end with their own object only, and handles of reused slots.
+// many destroys, routines that end with their own object only, handles of reused slots, and
+// objects and components that start on a cache line.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,29 @@ TEST(World, ManyChildrenDestroyedAtOnceLeaveTheOthersInOrder) {
     EXPECT_EQ(h.engine().world().FindPath("List/Row5"), rows[5]);
     EXPECT_EQ(h.engine().world().FindPath("List/Row2"), nullptr);
     EXPECT_EQ(h.engine().world().objects().size(), 5u);
+}
+
+// The classes keep what a frame reads of them in their first lines and an object's transform in
+// a line of its own: that holds only while every object and component starts on a line, also
+// after the world has reused the memory of destroyed ones.
+TEST(World, ObjectsAndComponentsStartOnACacheLine) {
+    Harness h;
+    auto onLine = [](const void* p) { return reinterpret_cast<uintptr_t>(p) % Handled::kCacheLine == 0; };
+    for (int round = 0; round < 3; ++round) {
+        std::vector<Object*> made;
+        for (int i = 0; i < 300; ++i) {
+            Object* o = Object::Create("O" + std::to_string(i));
+            o->AddComponent<Component>();
+            made.push_back(o);
+        }
+        for (Object* o : made) {
+            ASSERT_TRUE(onLine(o)) << "round " << round;
+            ASSERT_TRUE(onLine(&o->transform())) << "round " << round;
+            ASSERT_TRUE(onLine(o->components().front().get())) << "round " << round;
+        }
+        for (Object* o : made) Object::Destroy(o);
+        h.Step();
+    }
 }
 
 TEST(World, ListsStayInOrderWhileMostOfTheWorldComesAndGoes) {

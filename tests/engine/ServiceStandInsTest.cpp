@@ -126,7 +126,10 @@ TEST(ServiceStandIns, AnswersComeWithinTheCallAfterFrameTimeFromAWorkerOrNever) 
         auto seen = std::make_shared<Seen>();
         Services::Consent().UpdateConsentInfo({}, Recorder(h, seen));
         EXPECT_EQ(h.services().calls().consentInfoUpdates, 1);
-        EXPECT_EQ(seen->calls, c.frame == 0 ? 1 : 0);
+        // A worker may answer at any moment, even before the call returns.
+        if (!c.fromWorker) {
+            EXPECT_EQ(seen->calls, c.frame == 0 ? 1 : 0);
+        }
         for (int frame = 1; frame <= 8; ++frame) {
             h.Step();
             if (seen->calls == 0) {

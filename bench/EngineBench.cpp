@@ -34,6 +34,23 @@ void BM_FrameWithIdleObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithIdleObjects)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// A pool's worth of sleeping objects (inactive, as projectile pools keep theirs): the frame
+// should hardly notice them. Their renderers, which have no per-frame callback, are in no
+// update list at all.
+void BM_FrameWithSleepingObjects(benchmark::State& state) {
+    vf::testing::Harness h;
+    for (int i = 0; i < state.range(0); ++i) {
+        platform::Object* o = platform::Object::Create("Sleeping " + std::to_string(i));
+        o->AddComponent<Idle>();
+        o->AddComponent<platform::SpriteRenderer>();
+        o->SetActive(false);
+    }
+    h.Step(2);
+    for (auto _ : state) h.Step();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithSleepingObjects)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // A steady frame of the engine touches the heap nowhere: updates, fixed steps, routines.
 void BM_SteadyFrameAllocations(benchmark::State& state) {
     vf::testing::Harness h;

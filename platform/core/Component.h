@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -82,6 +83,13 @@ private:
     friend class RoutineScheduler;
     friend void ReportCallbackError(CrashReporter&, const Component*, const char*, const char*);
     friend class SceneBuilder;
+    template <class T>
+    friend class ComponentType;
+    // Whoever makes a component of type T (AddComponent, the registry's factory) notes the
+    // callbacks T leaves to the base, known from the type itself: the component never enters
+    // those update lists, not even while its object sleeps before their first call.
+    template <class T>
+    void NoteBaseCallbacksOf();
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -95,6 +103,21 @@ private:
     uint32_t updateIndex_[3] = {0xffffffffu, 0xffffffffu, 0xffffffffu};  // places in its update lists
     uint32_t firstRoutine_ = 0xffffffffu;  // the scheduler's list of this component's routines
 };
+
+template <class T>
+void Component::NoteBaseCallbacksOf() {
+    // A callback named through T that is still the base's member was not declared below it. A
+    // name T hides or keeps out of reach counts as its own, to be found at its first call.
+    if constexpr (requires { &T::Update; })
+        if constexpr (std::is_same_v<decltype(&T::Update), void (Component::*)()>) lacks_ |= kLacksUpdate;
+    if constexpr (requires { &T::FixedUpdate; })
+        if constexpr (std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) lacks_ |= kLacksFixedUpdate;
+    if constexpr (requires { &T::LateUpdate; })
+        if constexpr (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) lacks_ |= kLacksLateUpdate;
+    if constexpr (requires { &T::OnCollisionStay2D; })
+        if constexpr (std::is_same_v<decltype(&T::OnCollisionStay2D), void (Component::*)(const Collision2D&)>)
+            lacks_ |= kLacksCollisionStay;
+}
 
 // Reports an exception that escaped a callback of c (none: of the engine itself), naming the
 // component and its object; fatal when the reporter says uncaught exceptions are.

@@ -46,6 +46,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->template NoteBaseCallbacksOf<T>();
         Attach(std::move(c));
         return raw;
     }

@@ -79,7 +79,11 @@ class ComponentType {
 public:
     explicit ComponentType(std::string name, std::function<void(ComponentTypeBuilder<T>&)> describe = {}) {
         auto& info = ComponentRegistry::Get().Add(std::move(name), std::type_index(typeid(T)));
-        info.create = [] { return std::unique_ptr<Component>(new T()); };
+        info.create = [] {
+            auto c = std::make_unique<T>();
+            c->template NoteBaseCallbacksOf<T>();
+            return std::unique_ptr<Component>(std::move(c));
+        };
         ComponentTypeBuilder<T> builder(info);
         if (describe) describe(builder);
     }

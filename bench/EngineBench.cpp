@@ -21,34 +21,28 @@ public:
     }
 };
 
-void BM_FrameWithIdleObjects(benchmark::State& state) {
+// Frames of a world of `range(0)` objects, each with an idle component and a sprite renderer,
+// awake or asleep.
+void FramesWithObjects(benchmark::State& state, bool asleep) {
     vf::testing::Harness h;
     for (int i = 0; i < state.range(0); ++i) {
         platform::Object* o = platform::Object::Create("Idle " + std::to_string(i));
         o->AddComponent<Idle>();
         o->AddComponent<platform::SpriteRenderer>();
+        if (asleep) o->SetActive(false);
     }
     h.Step(2);
     for (auto _ : state) h.Step();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void BM_FrameWithIdleObjects(benchmark::State& state) { FramesWithObjects(state, false); }
 BENCHMARK(BM_FrameWithIdleObjects)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // A pool's worth of sleeping objects (inactive, as projectile pools keep theirs): the frame
 // should hardly notice them. Their renderers, which have no per-frame callback, are in no
 // update list at all.
-void BM_FrameWithSleepingObjects(benchmark::State& state) {
-    vf::testing::Harness h;
-    for (int i = 0; i < state.range(0); ++i) {
-        platform::Object* o = platform::Object::Create("Sleeping " + std::to_string(i));
-        o->AddComponent<Idle>();
-        o->AddComponent<platform::SpriteRenderer>();
-        o->SetActive(false);
-    }
-    h.Step(2);
-    for (auto _ : state) h.Step();
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
+void BM_FrameWithSleepingObjects(benchmark::State& state) { FramesWithObjects(state, true); }
 BENCHMARK(BM_FrameWithSleepingObjects)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // A steady frame of the engine touches the heap nowhere: updates, fixed steps, routines.

@@ -48,8 +48,9 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    // The contacts read the first group at every step, the sync the first two; the rest waits
-    // for a rebuild or a hit test.
+    // In order of use: what the contacts read at every step (the fixture and the listeners),
+    // then what the sync before each step reads (up to syncedSize_), then what waits for a
+    // rebuild or a hit test.
     Shape shape_;
     b2Fixture* fixture_ = nullptr;
     // The object's components that may handle contacts and their places in its list, as of
